@@ -1,0 +1,11 @@
+if(TAVRIN_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+if(TAVRIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TAVRIN_FUZZ needs clang (CXX=clang++)")
+  endif()
+  # Libraries get coverage instrumentation; fuzz executables link the driver.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -1,0 +1,16 @@
+# Every target of ours builds with warnings as errors.
+function(tavrin_warnings target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
+    -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wformat=2 -Werror)
+endfunction()
+
+# A GoogleTest executable registered with CTest.
+function(tavrin_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  tavrin_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TAVRIN_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp")
+endfunction()
