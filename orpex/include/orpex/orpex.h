@@ -109,9 +109,14 @@ enum {
 };
 
 /* Result words. */
-#define ORPEX_FAILED(r) (((uint32_t)(r) & 0xFFFFu) == 1u)
-#define ORPEX_CODE(r) ((int16_t)(((uint32_t)(r) >> 16) & 0xFFFFu))
-#define ORPEX_HANDLE(r) ((int16_t)(((uint32_t)(r) >> 16) & 0xFFFFu))
+#ifdef __cplusplus
+#define ORPEX_CAST(T, v) static_cast<T>(v)
+#else
+#define ORPEX_CAST(T, v) ((T)(v))
+#endif
+#define ORPEX_FAILED(r) ((ORPEX_CAST(uint32_t, r) & 0xFFFFu) == 1u)
+#define ORPEX_CODE(r) ORPEX_CAST(int16_t, (ORPEX_CAST(uint32_t, r) >> 16) & 0xFFFFu)
+#define ORPEX_HANDLE(r) ORPEX_CODE(r)
 
 /* Mode word values. */
 #define ORPEX_MODE_KEEP_OPEN 2   /* never parked */
