@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev
+  libfreetype-dev libpng-dev fonts-dejavu-core
 )
 
 missing=()
