@@ -78,11 +78,22 @@ void ClearFoundKey(void* dest) {
     if (dest) *static_cast<uint8_t*>(dest) = 0;
 }
 
+// Files of kind 0 hold fixed-length records and no key tree; their header
+// fields mean other things, so key operations on them are refused.
+FileSlot* TreeSlotOf(int16_t handle) {
+    FileSlot* s = SlotOf(handle);
+    if (s && MainSlot(*s).header.kind == format::kKindFixed) {
+        Fail(ORPEX_ERR_NOT_RECORD_FILE);
+        return nullptr;
+    }
+    return s;
+}
+
 using TreeWalk = int32_t (*)(FileSlot&);
 
 int32_t Walk(int16_t handle, void* foundKey, int16_t* err, TreeWalk step) {
     Begin();
-    FileSlot* s = SlotOf(handle);
+    FileSlot* s = TreeSlotOf(handle);
     int32_t p = s ? step(*s) : 0;
     if (p) CopyFoundKey(*s, foundKey);
     return PositionResult(p, err);
@@ -93,7 +104,7 @@ using TreeSearch = int32_t (*)(FileSlot&, const uint8_t*);
 int32_t Search(int16_t handle, const char* key, int16_t keyLength, void* foundKey, int16_t* err, int16_t zeroTail,
                TreeSearch search) {
     Begin();
-    FileSlot* s = SlotOf(handle);
+    FileSlot* s = TreeSlotOf(handle);
     int32_t p = 0;
     if (s) {
         uint8_t area[kKeyArea];
@@ -218,7 +229,7 @@ ORPEX_API int32_t FN02_04(int16_t, int16_t handle, int32_t position, int16_t* er
 ORPEX_API int32_t FN03_00(int16_t, int16_t handle, const char* key, int16_t keyLength, int32_t position,
                           int16_t splitMode, int16_t zeroTail) {
     Begin();
-    FileSlot* s = SlotOf(handle);
+    FileSlot* s = TreeSlotOf(handle);
     if (!s) return Status(false);
     uint8_t area[kKeyArea];
     PrepareKey(key, keyLength, zeroTail, area);
@@ -228,7 +239,7 @@ ORPEX_API int32_t FN03_00(int16_t, int16_t handle, const char* key, int16_t keyL
 ORPEX_API int32_t FN03_01(int16_t, int16_t handle, const char* key, int16_t keyLength, int32_t position,
                           int16_t zeroTail) {
     Begin();
-    FileSlot* s = SlotOf(handle);
+    FileSlot* s = TreeSlotOf(handle);
     if (!s) return Status(false);
     uint8_t area[kKeyArea];
     PrepareKey(key, keyLength, zeroTail, area);
@@ -237,7 +248,7 @@ ORPEX_API int32_t FN03_01(int16_t, int16_t handle, const char* key, int16_t keyL
 
 ORPEX_API int32_t FN03_02(int16_t, int16_t handle, const char* key, int16_t keyLength, int16_t* err) {
     Begin();
-    FileSlot* s = SlotOf(handle);
+    FileSlot* s = TreeSlotOf(handle);
     int32_t p = 0;
     if (s && s->header.PositionInKey()) {
         Fail(ORPEX_ERR_DELETE_BY_KEY_REFUSED);
@@ -253,7 +264,7 @@ ORPEX_API int32_t FN03_02(int16_t, int16_t handle, const char* key, int16_t keyL
 
 ORPEX_API int32_t FN03_03(int16_t, int16_t handle, const char* key, int16_t keyLength, int16_t* err) {
     Begin();
-    FileSlot* s = SlotOf(handle);
+    FileSlot* s = TreeSlotOf(handle);
     int32_t p = 0;
     if (s) {
         uint8_t area[kKeyArea];
