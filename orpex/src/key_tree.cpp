@@ -394,17 +394,26 @@ int32_t TreeLast(FileSlot& tree) {
     }
 }
 
+// A right neighbour holds only keys above the high key of the leaf to its
+// left.  Checking that on every step to the right stops a walk whose links
+// lead back to keys already walked over, which would otherwise go on and on
+// one call at a time.
 int32_t TreeNext(FileSlot& tree) {
     int64_t visits = NodeVisitLimit(tree);
+    uint8_t bound[format::kMaxKeyLength];
+    bool bounded = false;
     while (tree.cursor.leaf != 0) {
         if (--visits < 0) return InternalZero(ORPEX_INTERNAL_LINK_CYCLE);
         NodeBuffer* b = GetNode(tree, tree.cursor.leaf);
         if (!b) return 0;
         if (!b->header.leaf) return InternalZero(ORPEX_INTERNAL_NODE_COUNT);
         if (tree.cursor.index < b->header.count) {
+            if (bounded && Compare(tree, EntryKey(*b, 1), bound) <= 0) return InternalZero(ORPEX_INTERNAL_LINK_CYCLE);
             ++tree.cursor.index;
             return Found(*b, tree.cursor.index);
         }
+        std::memcpy(bound, HighKey(*b), static_cast<size_t>(tree.header.keyLength));
+        bounded = true;
         SetCursor(tree, b->header.right, 0);
     }
     return 0;
@@ -418,12 +427,20 @@ int32_t TreePrevious(FileSlot& tree) {
     // Deletes since the cursor was set may have shortened the leaf; step
     // back from its current end rather than from a slot that is gone.
     if (tree.cursor.index > b->header.count + 1) tree.cursor.index = b->header.count + 1;
+    // Mirror of the check in TreeNext: a left neighbour's high key lies
+    // below every key of the leaf to its right.
     int64_t visits = NodeVisitLimit(tree);
+    uint8_t bound[format::kMaxKeyLength];
+    bool bounded = false;
     while (tree.cursor.index <= 1) {
         if (--visits < 0) return InternalZero(ORPEX_INTERNAL_LINK_CYCLE);
         const int32_t left = b->header.left;
         if (left == 0) return 0;
         const int32_t from = b->position;
+        if (b->header.count > 0) {
+            std::memcpy(bound, EntryKey(*b, 1), static_cast<size_t>(tree.header.keyLength));
+            bounded = true;
+        }
         b = GetNode(tree, left);
         if (!b) return 0;
         if (!b->header.leaf) return InternalZero(ORPEX_INTERNAL_NODE_COUNT);
@@ -431,6 +448,7 @@ int32_t TreePrevious(FileSlot& tree) {
             Fail(ORPEX_ERR_LEAF_CHAIN_BROKEN);
             return 0;
         }
+        if (bounded && Compare(tree, HighKey(*b), bound) >= 0) return InternalZero(ORPEX_INTERNAL_LINK_CYCLE);
         SetCursor(tree, left, b->header.count);
         if (b->header.count != 0) return Found(*b, b->header.count);
     }

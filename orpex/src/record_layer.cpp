@@ -35,6 +35,15 @@ bool ReadBlockHeader(FileSlot& s, int32_t p, RecordHeader& h) {
     if (!InsideFile(s, at, format::kRecordHeaderSize)) return Internal(ORPEX_INTERNAL_RECORD_HEADER);
     if (!ReadHeaderAt(s, static_cast<int32_t>(at), h)) return false;
     if (!InsideFile(s, p, h.capacity) || h.used > h.capacity) return Internal(ORPEX_INTERNAL_RECORD_HEADER);
+    // Unless this is the last block, another block header must follow it;
+    // a capacity that ends inside some other block is damage.
+    const int64_t next = int64_t{p} + h.capacity;
+    if (next <= MainSlot(s).header.lastUsed) {
+        RecordHeader nh;
+        if (!ReadHeaderAt(s, static_cast<int32_t>(next), nh)) return false;
+        if (nh.marker != format::kMarkerUsed && nh.marker != format::kMarkerFree && nh.marker != format::kMarkerNode)
+            return Internal(ORPEX_INTERNAL_RECORD_HEADER);
+    }
     return true;
 }
 
@@ -114,8 +123,11 @@ bool ReadRecord(FileSlot& s, int32_t p, uint8_t* buffer, uint16_t maxLength) {
     RecordHeader h;
     if (!ReadHeaderAt(s, p - format::kRecordHeaderSize, h)) return false;
     if (h.used > maxLength) return Fail(ORPEX_ERR_RECORD_TOO_LONG_FOR_BUFFER);
-    if (h.used == 0) return Fail(ORPEX_ERR_RECORD_EMPTY);
+    // The marker comes before the emptiness test: a free block handed out
+    // again but not yet written has used length 0 as well, and must read as
+    // "not a used record", not as an empty one.
     if (h.marker != format::kMarkerUsed) return Fail(ORPEX_ERR_NOT_USED_RECORD);
+    if (h.used == 0) return Fail(ORPEX_ERR_RECORD_EMPTY);
     if (h.used > h.capacity) return Internal(ORPEX_INTERNAL_RECORD_HEADER);
     return TransferIn(s, p, buffer, h.used);
 }
