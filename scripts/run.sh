@@ -16,5 +16,5 @@ build/tools/orpex/orpex info "$demo/demo.idx"
 build/tools/orpex/orpex keys "$demo/demo.idx"
 build/tools/orpex/orpex check "$demo/demo.idx"
 build/tools/orpex/orpex check "$demo/demo.dat"
-pos=$(build/tools/orpex/orpex keys "$demo/demo.idx" | awk 'NR==1 {print $NF}')
+pos=$(build/tools/orpex/orpex keys "$demo/demo.idx" | awk 'NR==1 {print $1}')
 build/tools/orpex/orpex get "$demo/demo.dat" "$pos"
