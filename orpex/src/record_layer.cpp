@@ -2,6 +2,8 @@
 // RecordHeader; free blocks are found best-fit through the file's own
 // free-space tree, whose keys sort by capacity, then position.  A free block
 // merges only with the block behind it.
+#include <climits>
+
 #include "engine.h"
 
 namespace orpex {
@@ -19,6 +21,13 @@ bool ReadHeaderAt(FileSlot& s, int32_t headerPosition, RecordHeader& h) {
     if (!TransferIn(s, headerPosition, raw, sizeof raw)) return false;
     h.Decode(raw);
     return true;
+}
+
+// The header in front of the record at p.  Positions come from callers and
+// from files, so the subtraction must not wrap.
+bool ReadHeaderOf(FileSlot& s, int32_t p, RecordHeader& h) {
+    if (p < INT32_MIN + format::kRecordHeaderSize) return Fail(ORPEX_ERR_SEEK);
+    return ReadHeaderAt(s, p - format::kRecordHeaderSize, h);
 }
 
 bool WriteHeaderAt(FileSlot& s, int32_t headerPosition, const RecordHeader& h) {
@@ -68,7 +77,7 @@ int32_t AllocateRecord(FileSlot& s, uint16_t length) {
     const int32_t p = TreeFindNotBelow(s, key);
     if (p) {
         RecordHeader h;
-        if (!ReadHeaderAt(s, p - format::kRecordHeaderSize, h)) return 0;
+        if (!ReadHeaderOf(s, p, h)) return 0;
         if (h.marker != format::kMarkerFree) return FailZero(ORPEX_ERR_FREE_TREE_NOT_FREE);
         const uint16_t capacity = static_cast<uint16_t>(g.foundKey[0] << 8 | g.foundKey[1]);
         if (!DeleteFreeKey(s, capacity, p)) return 0;
@@ -121,7 +130,7 @@ bool ReadRecord(FileSlot& s, int32_t p, uint8_t* buffer, uint16_t maxLength) {
     if (p == 0) return Fail(ORPEX_ERR_POSITION_ZERO_READ);
     if (!NeedRecordFile(s)) return false;
     RecordHeader h;
-    if (!ReadHeaderAt(s, p - format::kRecordHeaderSize, h)) return false;
+    if (!ReadHeaderOf(s, p, h)) return false;
     if (h.used > maxLength) return Fail(ORPEX_ERR_RECORD_TOO_LONG_FOR_BUFFER);
     // The marker comes before the emptiness test: a free block handed out
     // again but not yet written has used length 0 as well, and must read as
@@ -136,7 +145,7 @@ int32_t RecordUsedLength(FileSlot& s, int32_t p) {
     RecordHeader h;
     if (MainSlot(s).header.kind != format::kKindRecords) Fail(ORPEX_ERR_NOT_RECORD_FILE);
     else if (p == 0) Fail(ORPEX_ERR_POSITION_ZERO_READ);
-    else if (ReadHeaderAt(s, p - format::kRecordHeaderSize, h)) return h.used;
+    else if (ReadHeaderOf(s, p, h)) return h.used;
     return -1;
 }
 
