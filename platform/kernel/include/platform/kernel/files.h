@@ -1,0 +1,76 @@
+// Files by name and by small-integer handle, in the manner of the Windows 3.1
+// kernel.  Names may use "/" or "\" as separators.  Opening an existing file
+// by a bare name (no directory part) searches the directories of
+// search_path.h; a name that does not exist exactly falls back to a
+// case-insensitive match, component by component.
+#ifndef PLATFORM_KERNEL_FILES_H
+#define PLATFORM_KERNEL_FILES_H
+
+#include <platform/types.h>
+
+// Access modes of _lopen and OpenFile (low bits) and OpenFile's actions.
+inline constexpr UINT OF_READ = 0x0000;
+inline constexpr UINT OF_WRITE = 0x0001;
+inline constexpr UINT OF_READWRITE = 0x0002;
+inline constexpr UINT OF_SHARE_COMPAT = 0x0000;
+inline constexpr UINT OF_SHARE_EXCLUSIVE = 0x0010;
+inline constexpr UINT OF_SHARE_DENY_WRITE = 0x0020;
+inline constexpr UINT OF_SHARE_DENY_READ = 0x0030;
+inline constexpr UINT OF_SHARE_DENY_NONE = 0x0040;
+inline constexpr UINT OF_PARSE = 0x0100;
+inline constexpr UINT OF_DELETE = 0x0200;
+inline constexpr UINT OF_VERIFY = 0x0400;
+inline constexpr UINT OF_CANCEL = 0x0800;
+inline constexpr UINT OF_CREATE = 0x1000;
+inline constexpr UINT OF_PROMPT = 0x2000;
+inline constexpr UINT OF_EXIST = 0x4000;
+inline constexpr UINT OF_REOPEN = 0x8000;
+
+// Origins of _llseek.
+inline constexpr int FILE_BEGIN = 0;
+inline constexpr int FILE_CURRENT = 1;
+inline constexpr int FILE_END = 2;
+
+// Error codes left in OFSTRUCT::nErrCode (the DOS numbers).
+inline constexpr WORD ERROR_FILE_NOT_FOUND = 2;
+inline constexpr WORD ERROR_PATH_NOT_FOUND = 3;
+inline constexpr WORD ERROR_TOO_MANY_OPEN_FILES = 4;
+inline constexpr WORD ERROR_ACCESS_DENIED = 5;
+inline constexpr WORD ERROR_INVALID_PARAMETER = 87;
+
+inline constexpr std::size_t OFS_MAXPATHNAME = 128;
+
+// What OpenFile reports about the file it found or made.  szPathName holds
+// the path actually used, cut to fit.
+struct OFSTRUCT {
+    BYTE cBytes = sizeof(OFSTRUCT);
+    BYTE fFixedDisk = 1;
+    WORD nErrCode = 0;
+    WORD Reserved1 = 0;
+    WORD Reserved2 = 0;
+    char szPathName[OFS_MAXPATHNAME] = {};
+};
+
+// Opens an existing file; mode is OF_READ, OF_WRITE or OF_READWRITE (share
+// bits are accepted and ignored).  HFILE_ERROR on failure.
+HFILE _lopen(LPCSTR path, int mode);
+// Creates (or truncates) a file for reading and writing; attribute 0 is a
+// normal file, 1 makes it read-only for later opens.
+HFILE _lcreat(LPCSTR path, int attribute);
+// Reads up to count bytes; the number read, or HFILE_ERROR as UINT.
+UINT _lread(HFILE file, void* buffer, UINT count);
+// Writes count bytes; a count of 0 cuts the file at the current position.
+// The number written, or HFILE_ERROR as UINT.
+UINT _lwrite(HFILE file, const void* buffer, UINT count);
+// Moves the position; returns the new position or HFILE_ERROR.
+LONG _llseek(HFILE file, LONG offset, int origin);
+// Closes the file; 0, or HFILE_ERROR for a handle that is not open.
+HFILE _lclose(HFILE file);
+
+// Opens, creates, tests or deletes a file.  With OF_EXIST and OF_DELETE the
+// result is a positive number on success (no handle stays open); with
+// OF_PARSE only the path is filled in.  HFILE_ERROR on failure, with
+// info->nErrCode set.
+HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style);
+
+#endif
