@@ -1,56 +1,44 @@
 // The engine's only way to the operating system: a table of file calls.
-// The built-in table uses POSIX; a platform layer or a test installs its own.
+// The built-in table goes through the platform's kernel services, so book
+// files get the platform's name rules (either separator, case-insensitive
+// fallback for books made where case does not matter); a test or another
+// host can install its own table.
+#include <platform/kernel/files.h>
+
+#include <climits>
+
 #include "engine.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 namespace {
 
-int PosixOpen(const char* name) { return ::open(name, O_RDWR | O_CLOEXEC); }
-int PosixCreate(const char* name) { return ::open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); }
-int PosixClose(int h) { return ::close(h); }
-int64_t PosixSize(int h) {
-    struct stat st {};
-    if (::fstat(h, &st) != 0) return -1;
-    return st.st_size;
+int KernelOpen(const char* name) { return _lopen(name, static_cast<int>(OF_READWRITE)); }
+int KernelCreate(const char* name) { return _lcreat(name, 0); }
+int KernelClose(int h) { return _lclose(h) == 0 ? 0 : -1; }
+int64_t KernelSize(int h) {
+    const LONG end = _llseek(h, 0, FILE_END);
+    return end < 0 ? -1 : end;
 }
 
-// One positioned call per transfer; retries short transfers the kernel may
-// split, so a short count means end of file or a real failure.
-int32_t PosixReadAt(int h, int64_t offset, void* buffer, uint32_t length) {
-    auto* p = static_cast<char*>(buffer);
-    uint32_t done = 0;
-    while (done < length) {
-        ssize_t r = ::pread(h, p + done, length - done, offset + done);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) return -1;
-        if (r == 0) break;
-        done += static_cast<uint32_t>(r);
-    }
-    return static_cast<int32_t>(done);
+int32_t KernelReadAt(int h, int64_t offset, void* buffer, uint32_t length) {
+    if (offset < 0 || offset > LONG_MAX) return -1;
+    const UINT n = _lreadat(h, static_cast<LONG>(offset), buffer, length);
+    return n == static_cast<UINT>(HFILE_ERROR) ? -1 : static_cast<int32_t>(n);
 }
 
-int32_t PosixWriteAt(int h, int64_t offset, const void* buffer, uint32_t length) {
-    const auto* p = static_cast<const char*>(buffer);
-    uint32_t done = 0;
-    while (done < length) {
-        ssize_t r = ::pwrite(h, p + done, length - done, offset + done);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return done ? static_cast<int32_t>(done) : -1;
-        done += static_cast<uint32_t>(r);
-    }
-    return static_cast<int32_t>(done);
+int32_t KernelWriteAt(int h, int64_t offset, const void* buffer, uint32_t length) {
+    if (offset < 0 || offset > LONG_MAX) return -1;
+    const UINT n = _lwriteat(h, static_cast<LONG>(offset), buffer, length);
+    return n == static_cast<UINT>(HFILE_ERROR) ? -1 : static_cast<int32_t>(n);
 }
 
-int PosixRemove(const char* name) { return ::unlink(name); }
+int KernelRemove(const char* name) {
+    OFSTRUCT info;
+    return OpenFile(name, &info, OF_DELETE) == HFILE_ERROR ? -1 : 0;
+}
 
-constexpr orpex_file_api kPosix = {PosixOpen, PosixCreate, PosixClose, PosixSize,
-                                   PosixReadAt, PosixWriteAt, PosixRemove};
-orpex_file_api g_api = kPosix;
+constexpr orpex_file_api kKernel = {KernelOpen,   KernelCreate,  KernelClose, KernelSize,
+                                    KernelReadAt, KernelWriteAt, KernelRemove};
+orpex_file_api g_api = kKernel;
 
 }  // namespace
 
@@ -63,5 +51,5 @@ extern "C" ORPEX_API void orpex_set_file_api(const orpex_file_api* api) {
         api->remove)
         g_api = *api;
     else
-        g_api = kPosix;
+        g_api = kKernel;
 }

@@ -178,7 +178,8 @@ typedef struct orpex_file_api {
     int (*remove)(const char* name);       /* 0 on success */
 } orpex_file_api;
 
-/* Installs a file interface (copied); null restores the built-in one. */
+/* Installs a file interface (copied); null restores the built-in one, which
+   goes through the platform's kernel file services. */
 ORPEX_API void orpex_set_file_api(const orpex_file_api* api);
 
 #ifdef __cplusplus

@@ -125,6 +125,33 @@ UINT _lwrite(HFILE file, const void* buffer, UINT count) {
     return total;
 }
 
+UINT _lreadat(HFILE file, LONG offset, void* buffer, UINT count) {
+    if (file < 0 || offset < 0 || (!buffer && count > 0)) return static_cast<UINT>(HFILE_ERROR);
+    auto* out = static_cast<char*>(buffer);
+    UINT total = 0;
+    while (total < count) {
+        ssize_t n = ::pread(file, out + total, count - total, off_t{offset} + total);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return total > 0 ? total : static_cast<UINT>(HFILE_ERROR);
+        if (n == 0) break;
+        total += static_cast<UINT>(n);
+    }
+    return total;
+}
+
+UINT _lwriteat(HFILE file, LONG offset, const void* buffer, UINT count) {
+    if (file < 0 || offset < 0 || (!buffer && count > 0)) return static_cast<UINT>(HFILE_ERROR);
+    const auto* in = static_cast<const char*>(buffer);
+    UINT total = 0;
+    while (total < count) {
+        ssize_t n = ::pwrite(file, in + total, count - total, off_t{offset} + total);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return static_cast<UINT>(HFILE_ERROR);
+        total += static_cast<UINT>(n);
+    }
+    return total;
+}
+
 LONG _llseek(HFILE file, LONG offset, int origin) {
     int whence;
     switch (origin) {

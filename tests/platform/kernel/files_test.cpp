@@ -46,6 +46,25 @@ TEST(HandleFiles, WriteSeekAndReadBack) {
     EXPECT_EQ(_lclose(file), 0);
 }
 
+TEST(HandleFiles, PositionedTransfersLeaveThePositionAlone) {
+    fs::path path = FreshDirectory() / "positioned.bin";
+    WriteFile(path, "0123456789");
+    HFILE file = _lopen(path.c_str(), OF_READWRITE);
+    ASSERT_NE(file, HFILE_ERROR);
+    ASSERT_EQ(_llseek(file, 2, FILE_BEGIN), 2);
+    EXPECT_EQ(_lwriteat(file, 12, "xy", 2), 2u);  // past the end: the gap fills with zeros
+    char buffer[8] = {};
+    EXPECT_EQ(_lreadat(file, 7, buffer, sizeof buffer), 7u);  // short at the end
+    EXPECT_EQ(std::string(buffer, 7), std::string("789\0\0xy", 7));
+    EXPECT_EQ(_lreadat(file, -1, buffer, 1), kFailed);
+    EXPECT_EQ(_lwriteat(file, -1, "z", 1), kFailed);
+    EXPECT_EQ(_llseek(file, 0, FILE_CURRENT), 2);
+    EXPECT_EQ(_lread(file, buffer, 2), 2u);
+    EXPECT_EQ(std::string(buffer, 2), "23");
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(_lreadat(file, 0, buffer, 1), kFailed);
+}
+
 TEST(HandleFiles, ShortReadAtEndAndTruncateByZeroWrite) {
     fs::path path = FreshDirectory() / "cut.txt";
     WriteFile(path, "abcdefgh");

@@ -64,6 +64,12 @@ UINT _lread(HFILE file, void* buffer, UINT count);
 UINT _lwrite(HFILE file, const void* buffer, UINT count);
 // Moves the position; returns the new position or HFILE_ERROR.
 LONG _llseek(HFILE file, LONG offset, int origin);
+// Positioned transfers, an addition of ours: one call that reads or writes
+// count bytes at offset from the start of the file without moving its
+// position, for callers that seek before every transfer anyway.  The number
+// moved (fewer at the end of the file), or HFILE_ERROR as UINT.
+UINT _lreadat(HFILE file, LONG offset, void* buffer, UINT count);
+UINT _lwriteat(HFILE file, LONG offset, const void* buffer, UINT count);
 // Closes the file; 0, or HFILE_ERROR for a handle that is not open.
 HFILE _lclose(HFILE file);
 
