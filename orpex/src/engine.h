@@ -41,6 +41,9 @@ struct FileSlot {
     uint64_t stamp = 0;
     WalkCursor cursor;
     SlotState state = SlotState::Free;
+    // Once the file is known to hold its 128-byte prefix, writes at
+    // position 0 need not ask the system for its size again.
+    bool prefixPresent = false;
 };
 
 struct NodeBuffer {

@@ -77,6 +77,7 @@ void ReleaseSlots(int first, int count) {
         s.sysHandle = -1;
         s.stamp = 0;
         s.cursor = {};
+        s.prefixPresent = false;
         s.name.clear();
         s.header = {};
     }
@@ -384,11 +385,14 @@ bool TransferOut(FileSlot& s, int32_t position, const void* buffer, uint32_t len
     FileSlot& main = MainSlot(s);
     const int64_t offset = int64_t{position} + format::kPrefixSize;
     if (offset < 0 || main.sysHandle < 0) return Fail(ORPEX_ERR_SEEK);
-    if (position == 0 && FileApi().size(main.sysHandle) < format::kPrefixSize) {
-        uint8_t prefix[format::kPrefixSize] = {};
-        format::Scramble(prefix, sizeof prefix);
-        if (FileApi().write_at(main.sysHandle, 0, prefix, sizeof prefix) != format::kPrefixSize)
-            return Fail(ORPEX_ERR_SHORT_WRITE);
+    if (position == 0 && !main.prefixPresent) {
+        if (FileApi().size(main.sysHandle) < format::kPrefixSize) {
+            uint8_t prefix[format::kPrefixSize] = {};
+            format::Scramble(prefix, sizeof prefix);
+            if (FileApi().write_at(main.sysHandle, 0, prefix, sizeof prefix) != format::kPrefixSize)
+                return Fail(ORPEX_ERR_SHORT_WRITE);
+        }
+        main.prefixPresent = true;
     }
     if (length == 0) return true;
     if (length > g.scratch.size()) g.scratch.resize(length);

@@ -66,6 +66,7 @@
 #ifndef ORPEX_FORMAT_H
 #define ORPEX_FORMAT_H
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -112,9 +113,28 @@ inline void PutBE32(uint8_t* p, uint32_t v) {
 }
 
 // Word scrambling of one transfer.  Both work in place on a copy the caller
-// owns.
+// owns.  Every node and record passes through here, so on little-endian
+// machines four words at a time are handled in one 64-bit integer, with the
+// carries kept inside each 16-bit lane; the rest goes word by word.
+namespace detail {
+inline constexpr uint64_t kLaneTop = 0x8000800080008000ull;
+inline constexpr uint64_t kMask4 = 0x0001000100010001ull * kScrambleMask;
+inline constexpr uint64_t kAddend4 = 0x0001000100010001ull * kScrambleAddend;
+inline uint64_t AddLanes(uint64_t x, uint64_t y) { return ((x & ~kLaneTop) + (y & ~kLaneTop)) ^ ((x ^ y) & kLaneTop); }
+inline uint64_t SubLanes(uint64_t x, uint64_t y) { return ((x | kLaneTop) - (y & ~kLaneTop)) ^ ((x ^ ~y) & kLaneTop); }
+inline constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+}  // namespace detail
+
 inline void Scramble(uint8_t* p, size_t n) {
     size_t i = 0;
+    if constexpr (detail::kLittleEndian) {
+        for (; i + 8 <= n; i += 8) {
+            uint64_t x;
+            std::memcpy(&x, p + i, 8);
+            x = detail::AddLanes(x ^ detail::kMask4, detail::kAddend4);
+            std::memcpy(p + i, &x, 8);
+        }
+    }
     for (; i + 1 < n; i += 2) {
         uint16_t w = static_cast<uint16_t>(p[i] | (p[i + 1] << 8));
         w = static_cast<uint16_t>((w ^ kScrambleMask) + kScrambleAddend);
@@ -125,6 +145,14 @@ inline void Scramble(uint8_t* p, size_t n) {
 }
 inline void Unscramble(uint8_t* p, size_t n) {
     size_t i = 0;
+    if constexpr (detail::kLittleEndian) {
+        for (; i + 8 <= n; i += 8) {
+            uint64_t x;
+            std::memcpy(&x, p + i, 8);
+            x = detail::SubLanes(x, detail::kAddend4) ^ detail::kMask4;
+            std::memcpy(p + i, &x, 8);
+        }
+    }
     for (; i + 1 < n; i += 2) {
         uint16_t w = static_cast<uint16_t>(p[i] | (p[i + 1] << 8));
         w = static_cast<uint16_t>(static_cast<uint16_t>(w - kScrambleAddend) ^ kScrambleMask);
