@@ -1,0 +1,195 @@
+#include "font_cache.h"
+
+#include <platform/gdi/text.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sys/stat.h>
+
+namespace {
+
+FT_Library Library() {
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+        return lib;
+    }();
+    return library;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+const char* FontDirectory() {
+    const char* dir = std::getenv("TAVRIN_FONT_DIR");
+    return (dir != nullptr && *dir != '\0') ? dir : "/usr/share/fonts/truetype/dejavu";
+}
+
+std::string Lower(const char* text, size_t max) {
+    std::string s;
+    for (size_t i = 0; i < max && text[i] != '\0'; ++i)
+        s += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    return s;
+}
+
+// The DejaVu file for a logical font: family from the face name or pitch,
+// style from weight and italic, falling back to the family's regular face.
+std::string FaceFile(const LOGFONT& lf) {
+    const std::string face = Lower(lf.lfFaceName, LF_FACESIZE);
+    const BYTE pitch = lf.lfPitchAndFamily & 0x03;
+    const BYTE family = lf.lfPitchAndFamily & 0xF0;
+    std::string base = "DejaVuSans";
+    bool serif = false;
+    if (face.find("mono") != std::string::npos || face.find("courier") != std::string::npos ||
+        face.find("fixed") != std::string::npos || pitch == FIXED_PITCH || (face.empty() && family == FF_MODERN)) {
+        base = "DejaVuSansMono";
+    } else if ((face.find("serif") != std::string::npos && face.find("sans") == std::string::npos) ||
+               face.find("times") != std::string::npos || (face.empty() && family == FF_ROMAN)) {
+        base = "DejaVuSerif";
+        serif = true;
+    }
+    const bool bold = lf.lfWeight >= 600;
+    const bool italic = lf.lfItalic != 0;
+    std::string style;
+    if (bold && italic) style = serif ? "-BoldItalic" : "-BoldOblique";
+    else if (bold) style = "-Bold";
+    else if (italic) style = serif ? "-Italic" : "-Oblique";
+    const std::string dir = std::string(FontDirectory()) + "/";
+    if (FileExists(dir + base + style + ".ttf")) return dir + base + style + ".ttf";
+    return dir + base + ".ttf";
+}
+
+constexpr int kMaxPixelHeight = 1024;
+constexpr size_t kMaxInstances = 64;
+
+}  // namespace
+
+char32_t Windows1252ToUnicode(unsigned char byte) {
+    static constexpr char16_t kHigh[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
+    return byte;
+}
+
+CFontInstance::~CFontInstance() {
+    if (m_face != nullptr) FT_Done_Face(static_cast<FT_Face>(m_face));
+}
+
+std::unique_ptr<CFontInstance> CFontInstance::Load(const std::string& path, int height) {
+    if (Library() == nullptr || height == 0) return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0) return nullptr;
+    std::unique_ptr<CFontInstance> font(new CFontInstance);
+    font->m_face = face;
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0 || face->ascender - face->descender <= 0) return nullptr;
+    const double upem = face->units_per_EM;
+    const double cell = face->ascender - face->descender;
+    double em = 0;
+    if (height > 0) {
+        // A cell height: the face's ascender to descender span fills it.
+        em = height * upem / cell;
+        font->m_nAscent = static_cast<int>(std::lround(height * face->ascender / cell));
+        font->m_nDescent = height - font->m_nAscent;
+    } else {
+        em = -height;
+        font->m_nAscent = static_cast<int>(std::ceil(em * face->ascender / upem));
+        font->m_nDescent = static_cast<int>(std::ceil(em * -face->descender / upem));
+    }
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72) != 0) return nullptr;
+    font->m_nInternalLeading = std::max(0, font->Height() - static_cast<int>(std::lround(em)));
+    const double scale = em / upem;
+    font->m_nMaxWidth = static_cast<int>(std::lround(face->max_advance_width * scale));
+    font->m_nUnderlineOffset = std::max(1, static_cast<int>(std::lround(-face->underline_position * scale)));
+    font->m_nUnderlineThickness = std::max(1, static_cast<int>(std::lround(face->underline_thickness * scale)));
+    return font;
+}
+
+GlyphImage CFontInstance::Render(char32_t character) {
+    GlyphImage glyph;
+    auto face = static_cast<FT_Face>(m_face);
+    const FT_UInt index = FT_Get_Char_Index(face, character);
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return glyph;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.width = static_cast<int>(bm.width);
+    glyph.rows = static_cast<int>(bm.rows);
+    glyph.pitch = (glyph.width + 7) / 8;
+    glyph.bits.assign(static_cast<size_t>(glyph.pitch) * static_cast<size_t>(glyph.rows), 0);
+    const int sourcePitch = std::abs(bm.pitch);
+    for (int y = 0; y < glyph.rows; ++y) {
+        const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * sourcePitch;
+        for (int x = 0; x < glyph.width; ++x) {
+            // Grey images (a face without outlines for this size) are
+            // thresholded at half coverage.
+            const bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) != 0
+                                                                 : row[x] >= 128;
+            if (on) glyph.bits[static_cast<size_t>(y) * static_cast<size_t>(glyph.pitch) + static_cast<size_t>(x >> 3)] |=
+                    static_cast<uint8_t>(0x80u >> (x & 7));
+        }
+    }
+    return glyph;
+}
+
+const GlyphImage& CFontInstance::ByteGlyph(unsigned char byte) {
+    std::unique_ptr<GlyphImage>& slot = m_byteGlyphs[byte];
+    if (!slot) slot = std::make_unique<GlyphImage>(Render(Windows1252ToUnicode(byte)));
+    return *slot;
+}
+
+const GlyphImage& CFontInstance::Glyph(char32_t character) {
+    auto it = m_glyphs.find(character);
+    if (it == m_glyphs.end()) it = m_glyphs.emplace(character, Render(character)).first;
+    return it->second;
+}
+
+CFontInstance* RealizeFont(const LOGFONT& logFont, int deviceHeight) {
+    static std::map<std::pair<std::string, int>, std::unique_ptr<CFontInstance>> cache;
+    // Runs of text mostly repeat the previous font: remember it and skip
+    // the file look-up.
+    static struct {
+        LOGFONT font;
+        int height = 0;
+        std::string directory;
+        CFontInstance* instance = nullptr;
+    } last;
+    if (deviceHeight == 0) deviceHeight = 16;
+    deviceHeight = std::clamp(deviceHeight, -kMaxPixelHeight, kMaxPixelHeight);
+    const char* directory = FontDirectory();
+    if (last.instance != nullptr && last.height == deviceHeight && last.directory == directory &&
+        std::memcmp(&last.font, &logFont, sizeof logFont) == 0)
+        return last.instance;
+
+    const auto key = std::make_pair(FaceFile(logFont), deviceHeight);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() >= kMaxInstances) {
+            cache.clear();
+            last.instance = nullptr;
+        }
+        // A face that fails to load is remembered too, so it is not looked
+        // for again.
+        it = cache.emplace(key, CFontInstance::Load(key.first, deviceHeight)).first;
+    }
+    CFontInstance* result = it->second.get();
+    if (result != nullptr) {
+        std::memcpy(&last.font, &logFont, sizeof logFont);
+        last.height = deviceHeight;
+        last.directory = directory;
+        last.instance = result;
+    }
+    return result;
+}
