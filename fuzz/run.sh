@@ -14,28 +14,48 @@ build_dir=${TAVRIN_FUZZ_BUILD:-$source_dir/build-fuzz}
 
 CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build_dir" -G Ninja \
   -DTAVRIN_SANITIZE=ON -DTAVRIN_FUZZ=ON -DTAVRIN_BENCH=OFF
-cmake --build "$build_dir" --target fuzz_orpex_index fuzz_orpex_records fuzz_seeds
+# target, then its seed folders (relative to the build's fuzz folder or to
+# the source tree).
+targets="
+fuzz_orpex_index seeds/index
+fuzz_orpex_records seeds/records
+fuzz_orpex_check seeds/index seeds/records
+fuzz_kernel_profile $source_dir/fuzz/platform/kernel/seeds
+fuzz_gdi_dib $source_dir/fuzz/platform/gdi/seeds
+"
+names=$(printf '%s\n' "$targets" | awk 'NF {print $1}')
+# shellcheck disable=SC2086
+cmake --build "$build_dir" --target $names fuzz_seeds
 
 fuzz_dir=$build_dir/fuzz
 started=$fuzz_dir/.run-started
 touch "$started"
 pids=""
-for kind in index records; do
-  mkdir -p "$fuzz_dir/corpus/$kind" "$fuzz_dir/artifacts/$kind"
-  "$fuzz_dir/fuzz_orpex_$kind" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+while read -r target seeds; do
+  [ -n "$target" ] || continue
+  exe=$(find "$fuzz_dir" -name "$target" -type f -perm -u+x | head -n 1)
+  mkdir -p "$fuzz_dir/corpus/$target" "$fuzz_dir/artifacts/$target"
+  dirs=""
+  for d in $seeds; do
+    case $d in /*) dirs="$dirs $d" ;; *) dirs="$dirs $fuzz_dir/$d" ;; esac
+  done
+  # shellcheck disable=SC2086
+  "$exe" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$fuzz_dir/artifacts/$kind/" \
-    "$fuzz_dir/corpus/$kind" "$fuzz_dir/seeds/$kind" >"$fuzz_dir/fuzz_orpex_$kind.log" 2>&1 &
+    -artifact_prefix="$fuzz_dir/artifacts/$target/" \
+    "$fuzz_dir/corpus/$target" $dirs >"$fuzz_dir/$target.log" 2>&1 &
   pids="$pids $!"
-done
+done <<EOF_TARGETS
+$targets
+EOF_TARGETS
 
 status=0
 for pid in $pids; do
   wait "$pid" || status=1
 done
-for kind in index records; do
-  echo "== fuzz_orpex_$kind"
-  grep -E '^#[0-9]+: cov:' "$fuzz_dir/fuzz_orpex_$kind.log" | tail -n 1 || true
-  find "$fuzz_dir/artifacts/$kind" -type f -newer "$started"
+for target in $names; do
+  echo "== $target"
+  grep -E '^#[0-9]+: cov:' "$fuzz_dir/$target.log" | tail -n 1 || true
+  find "$fuzz_dir/artifacts/$target" -type f -newer "$started"
 done
 exit $status
