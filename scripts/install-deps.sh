@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev
   libfreetype-dev libpng-dev fonts-dejavu-core
+  libmspack-dev libtomlplusplus-dev
+  unifont fonts-wqy-zenhei rime-data-terra-pinyin rime-data-wubi
 )
 
 missing=()
