@@ -1,0 +1,206 @@
+#include "shell/profile.h"
+
+#include <platform/kernel/files.h>
+#include <platform/kernel/module.h>
+#include <platform/kernel/profile.h>
+#include <platform/user/metrics.h>
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// Program paths longer than this are taken as unusable rather than cut,
+// since a cut path names some other file.
+constexpr int kProgramPathMax = 4096;
+
+std::string g_programPathOverride;
+bool g_hasOverride = false;
+
+std::string ProgramPath() {
+    if (g_hasOverride) return g_programPathOverride;
+    char buffer[kProgramPathMax] = {};
+    const int n = GetModuleFileName(static_cast<HINSTANCE>(nullptr), buffer, kProgramPathMax);
+    if (n <= 0 || n >= kProgramPathMax - 1) return {};
+    return std::string(buffer, static_cast<size_t>(n));
+}
+
+size_t FileNameStart(std::string_view path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// A directory can take the profile when a file can be made in it.  The
+// kernel writes a profile through a temporary file beside it, so the file
+// alone being writable is not enough.
+bool DirectoryWritable(const std::string& directory) {
+    const std::string probe = directory + ".tavrin-write-probe";
+    const HFILE file = _lcreat(probe.c_str(), 0);
+    if (file == HFILE_ERROR) return false;
+    _lclose(file);
+    OFSTRUCT info;
+    OpenFile(probe.c_str(), &info, OF_DELETE);
+    return true;
+}
+
+// The profile's path and the name to hand to the kernel's profile
+// functions.  A profile in the configuration directory goes by its bare file
+// name, so that the kernel makes the directory when it first writes there.
+struct ProfileLocation {
+    std::string path;
+    std::string kernelName;
+};
+
+ProfileLocation LocateFor(const std::string& program) {
+    if (program.empty()) return {};
+    const std::string beside = shell::IniPathBesideProgram(program);
+    const size_t nameStart = FileNameStart(beside);
+    if (DirectoryWritable(beside.substr(0, nameStart))) return {beside, beside};
+    const std::string name = beside.substr(nameStart);
+    return {platform::kernel::ConfigDirectory() + "/" + name, name};
+}
+
+// Every profile call needs the location, and finding it makes and removes a
+// probe file; the answer for one program path is kept for the process.
+ProfileLocation Locate() {
+    static std::string program;
+    static ProfileLocation location;
+    const std::string current = ProgramPath();
+    if (current != program || location.kernelName.empty()) {
+        program = current;
+        location = LocateFor(current);
+    }
+    return location;
+}
+
+// Copies text into buffer when it fits with its NUL, else empties it.
+int CopyIfFits(const std::string& text, LPSTR buffer, int size) {
+    if (!buffer || size <= 0) return 0;
+    if (text.size() >= static_cast<size_t>(size)) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return static_cast<int>(text.size());
+}
+
+std::string ReadString(LPCSTR section, LPCSTR key) {
+    const ProfileLocation where = Locate();
+    if (where.kernelName.empty() || !section || !key) return {};
+    char value[INI_STRING_MAX + 1] = {};
+    const int n = GetPrivateProfileString(section, key, "", value, INI_STRING_MAX + 1, where.kernelName.c_str());
+    return std::string(value, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// One signed decimal number after optional blanks, within int.
+std::optional<int> ParseNumber(std::string_view text, size_t& at) {
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    const size_t digitsStart = at;
+    int64_t value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        value = value * 10 + (text[at++] - '0');
+        if (value > INT32_MAX + int64_t{1}) return std::nullopt;
+    }
+    if (at == digitsStart) return std::nullopt;
+    if (negative) value = -value;
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// A side fits when it is at least a twentieth of the screen's and at most
+// the screen's.
+bool SideFits(int64_t side, int screen) { return side * 20 >= screen && side <= screen; }
+
+}  // namespace
+
+namespace shell {
+
+const char* WindowSection(int dialogId) {
+    switch (dialogId) {
+    case 0:
+        return "Settings";
+    case 102:
+        return "SearchIndexDialog";
+    case 103:
+        return "SearchGlobalDialog";
+    case 104:
+        return "SearchResultDialog";
+    case 105:
+        return "HistoryDialog";
+    case 106:
+        return "BookMarkDialog";
+    case 109:
+        return "SetBookMarkDialog";
+    default:
+        return nullptr;
+    }
+}
+
+RECT ParseWindowRect(std::string_view value, int screenWidth, int screenHeight) {
+    int numbers[4] = {};
+    size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) {
+            if (at >= value.size() || value[at] != ',') return RECT{};
+            ++at;
+        }
+        const std::optional<int> number = ParseNumber(value, at);
+        if (!number) return RECT{};
+        numbers[i] = *number;
+    }
+    const RECT rect{numbers[0], numbers[1], numbers[2], numbers[3]};
+    const int64_t width = int64_t{rect.right} - rect.left;
+    const int64_t height = int64_t{rect.bottom} - rect.top;
+    if (!SideFits(width, screenWidth) || !SideFits(height, screenHeight)) return RECT{};
+    return rect;
+}
+
+std::string IniPathBesideProgram(std::string_view programPath) {
+    if (programPath.empty()) return {};
+    std::string path(programPath);
+    const size_t nameStart = FileNameStart(path);
+    const size_t dot = path.rfind('.');
+    if (dot != std::string::npos && dot >= nameStart) path.erase(dot);
+    return path + ".ini";
+}
+
+std::string IniPathForProgram(std::string_view programPath) {
+    return LocateFor(std::string(programPath)).path;
+}
+
+void SetProgramPathOverride(const char* path) {
+    g_hasOverride = path != nullptr;
+    g_programPathOverride = path ? path : "";
+}
+
+}  // namespace shell
+
+int GetIniPath(LPSTR buffer, int size) { return CopyIfFits(Locate().path, buffer, size); }
+
+int ReadIniString(LPCSTR section, LPCSTR key, LPSTR buffer, int size) {
+    return CopyIfFits(ReadString(section, key), buffer, size);
+}
+
+int ReadIniInt(LPCSTR section, LPCSTR key) {
+    const ProfileLocation where = Locate();
+    if (where.kernelName.empty() || !section || !key) return -1;
+    return static_cast<int>(GetPrivateProfileInt(section, key, -1, where.kernelName.c_str()));
+}
+
+BOOL WriteIniString(LPCSTR section, LPCSTR key, LPCSTR value) {
+    const ProfileLocation where = Locate();
+    if (where.kernelName.empty() || !section || !key) return FALSE;
+    return WritePrivateProfileString(section, key, value, where.kernelName.c_str());
+}
+
+RECT ReadWindowRect(int dialogId) {
+    const char* section = shell::WindowSection(dialogId);
+    if (!section) return RECT{};
+    const std::string value = ReadString(section, "WindowSize");
+    return shell::ParseWindowRect(value, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
