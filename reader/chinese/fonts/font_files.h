@@ -1,0 +1,52 @@
+// Glyph readers over the bitmap font files (layout in font_format.h).
+//
+// Every reader hands back glyphs prepared as the rows of a monochrome device
+// bitmap with all bits inverted, so ink is a 0 bit: copied onto a colour
+// surface, 0 bits take the text colour and 1 bits the background colour.
+// Nothing is cached; each glyph is read from its file every time.  A glyph
+// that cannot be read in full leaves the unread part of the caller's buffer
+// as it was, which is what gets drawn.
+#ifndef READER_CHINESE_FONTS_FONT_FILES_H
+#define READER_CHINESE_FONTS_FONT_FILES_H
+
+#include <platform/types.h>
+
+// Opens the 16-dot file ("HZA.16", else "HZA16.dat") and "ASCII.bin" by bare
+// name through the platform's file search.  The handles are process-wide and
+// stay open until CloseFontFiles; a file that cannot be opened leaves its
+// handle invalid, silently.  Opening again first closes what is open.
+void OpenFontFiles();
+
+// Closes both process-wide handles.
+void CloseFontFiles();
+
+// Reads the 16-dot glyph of the two-byte code into out (32 bytes: 16 rows of
+// 2 bytes, top row first, or bottom row first when bottomUp).  FALSE, with
+// out untouched, when length is not 2; otherwise TRUE, even when the glyph
+// could not be read.
+BOOL ReadHanzi16(const BYTE* code, WORD length, BYTE* out, BOOL bottomUp);
+
+// Reads the 24-dot glyph of the two-byte code from "cclib.24", opened and
+// closed around this one read, into out (96 bytes: 24 rows of 4 bytes, top
+// row first; the left 24 columns are the glyph, the fourth byte of each row
+// is left as it was).  FALSE, with out untouched, when the file cannot be
+// opened or length is not 2; otherwise TRUE.
+BOOL ReadHanzi24(const BYTE* code, WORD length, BYTE* out);
+
+// Reads the ASCII glyph of each of the n bytes of text into a strip 8 * (n +
+// pad) pixels wide and 16 rows high: byte i of row j is row j of glyph i,
+// rows are n + pad bytes apart, top row first or bottom row first.  The pad
+// byte of each row is left as it was.  out holds (n + pad) * 16 bytes; pad is
+// 0 or 1 (anything else counts as 1).  Always TRUE.
+BOOL ReadAsciiGlyphs(const BYTE* text, WORD n, BYTE* out, int pad, BOOL bottomUp);
+
+// Tests whether "cclib.24" exists, without keeping it open, and stores the
+// answer in the process-wide 24-dot availability flag, which it returns.
+// The topic window calls this on construction; later changes to the file go
+// unnoticed until the next call.
+BOOL CheckHanzi24Available();
+
+// The 24-dot availability flag as last stored (FALSE before any check).
+BOOL IsHanzi24Available();
+
+#endif
