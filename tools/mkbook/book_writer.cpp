@@ -1,0 +1,146 @@
+#include "book_writer.h"
+
+#include "book_records.h"
+
+#include "db/binding.h"
+#include "media/media_container_writer.h"
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace mkbook {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kExtensions[] = {".dat", ".ref", ".idx", ".mmd"};
+
+// The engine keeps one state per process; it is set up on first use.
+bool EngineReady() {
+    static const bool ready = DbInit() != 0;
+    return ready;
+}
+
+void RemoveFiles(const std::string& base) {
+    std::error_code ignored;
+    for (const char* ext : kExtensions) fs::remove(base + ext, ignored);
+}
+
+class CBookFiles {
+public:
+    CBookFiles(std::string tempBase, std::string* error) : m_strBase(std::move(tempBase)), m_pError(error) {}
+    ~CBookFiles() {
+        if (m_bOpen) DbCloseBook();
+    }
+    CBookFiles(const CBookFiles&) = delete;
+    CBookFiles& operator=(const CBookFiles&) = delete;
+
+    bool Create() {
+        if (!EngineReady()) return Fail("the database engine could not be set up");
+        const std::string dat = m_strBase + ".dat", ref = m_strBase + ".ref", idx = m_strBase + ".idx";
+        m_bOpen = true;
+        if (!DbCreateBook(dat.c_str(), ref.c_str(), idx.c_str())) return Fail("cannot create " + m_strBase + ".dat/.ref/.idx");
+        return true;
+    }
+
+    // Stores bytes as a new record of handle; with a key, binds it in the
+    // index. *position receives the record's position.
+    bool Store(int16_t handle, const std::string& key, const std::string& bytes, LONG* position = nullptr) {
+        const LONG at = DbNewRecord(handle, bytes.data(), static_cast<UINT>(bytes.size()));
+        if (at == 0) return Fail("writing the record \"" + key + "\" failed");
+        if (!key.empty() && !DbInsertKey(DB_HANDLE_IDX, key.c_str(), at))
+            return Fail("adding the key \"" + key + "\" to the index failed");
+        if (position) *position = at;
+        return true;
+    }
+
+    bool Close() {
+        m_bOpen = false;
+        DbCloseBook();
+        return true;
+    }
+
+private:
+    bool Fail(const std::string& message) {
+        *m_pError = message;
+        return false;
+    }
+
+    std::string m_strBase;
+    std::string* m_pError;
+    bool m_bOpen = false;
+};
+
+bool WriteDatabase(const Book& book, const std::string& tempBase, std::string* error) {
+    CBookFiles files(tempBase, error);
+    if (!files.Create()) return false;
+    if (!files.Store(DB_HANDLE_DAT, "#BOOKNAME", book.name + std::string(1, '\0'))) return false;
+    const std::vector<Record> contents = ContentRecords(book.contents);
+    if (contents.empty()) {
+        *error = "a table-of-contents entry is too long for a record";
+        return false;
+    }
+    for (const Record& record : contents)
+        if (!files.Store(DB_HANDLE_DAT, record.key, record.bytes)) return false;
+    for (const Topic& topic : book.topics)
+        if (!files.Store(DB_HANDLE_DAT, topic.key, TopicRecord(topic.text, topic.title))) return false;
+    for (const Footnote& note : book.footnotes)
+        if (!files.Store(DB_HANDLE_DAT, note.name, note.text + std::string(1, '\0'))) return false;
+
+    // One referred record per topic that an index key names, shared by all
+    // its keys, so the reader's duplicate test (by position) lists a topic
+    // once however many keys of a pattern lead to it.
+    std::map<std::string, bool> referred;
+    for (const IndexKey& key : book.index)
+        for (const std::string& topic : key.topicKeys) referred[topic] = true;
+    std::map<std::string, uint32_t> referredAt;
+    for (const Topic& topic : book.topics) {
+        if (!referred.count(topic.key)) continue;
+        LONG at = 0;
+        if (!files.Store(DB_HANDLE_DAT, "", ReferredRecord(topic.key), &at)) return false;
+        referredAt[topic.key] = static_cast<uint32_t>(at);
+    }
+    for (const IndexKey& key : book.index) {
+        std::vector<uint32_t> positions;
+        for (const std::string& topic : key.topicKeys) positions.push_back(referredAt[topic]);
+        if (!files.Store(DB_HANDLE_REF, key.key, ReferenceRecord(positions))) return false;
+    }
+    return files.Close();
+}
+
+bool WriteMedia(const Book& book, const std::string& path, std::string* error) {
+    CMediaContainerWriter writer;
+    if (!writer.Create(path, error)) return false;
+    for (const MediaItem& item : book.media)
+        if (!writer.AddItem(item.name, item.bytes, error)) return false;
+    return writer.Finish(error);
+}
+
+}  // namespace
+
+bool WriteBook(const Book& book, const std::string& outBase, std::string* error) {
+    const std::string tempBase = outBase + ".mkbook-tmp";
+    RemoveFiles(tempBase);
+    bool ok = WriteDatabase(book, tempBase, error);
+    if (ok && !book.media.empty()) ok = WriteMedia(book, tempBase + ".mmd", error);
+    if (ok) {
+        std::error_code failure;
+        for (const char* ext : kExtensions) {
+            if (std::string(ext) == ".mmd" && book.media.empty()) {
+                fs::remove(outBase + ext, failure);
+            } else {
+                fs::rename(tempBase + ext, outBase + ext, failure);
+            }
+            if (failure) {
+                *error = outBase + ext + ": " + failure.message();
+                ok = false;
+                break;
+            }
+        }
+    }
+    RemoveFiles(tempBase);
+    return ok;
+}
+
+}  // namespace mkbook
