@@ -22,10 +22,14 @@ fuzz_orpex_records seeds/records
 fuzz_orpex_check seeds/index seeds/records
 fuzz_kernel_profile $source_dir/fuzz/platform/kernel/seeds
 fuzz_gdi_dib $source_dir/fuzz/platform/gdi/seeds
+fuzz_media_container reader/media/seeds
+fuzz_font_files $source_dir/fuzz/reader/chinese/fonts/seeds
+fuzz_input_tables reader/chinese/input/seeds/tables
+fuzz_pinyin_index reader/chinese/input/seeds/pinyin_index
 "
 names=$(printf '%s\n' "$targets" | awk 'NF {print $1}')
 # shellcheck disable=SC2086
-cmake --build "$build_dir" --target $names fuzz_seeds
+cmake --build "$build_dir" --target $names fuzz_seeds fuzz_media_seeds fuzz_input_seeds
 
 fuzz_dir=$build_dir/fuzz
 started=$fuzz_dir/.run-started

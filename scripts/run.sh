@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and shows it working.  Until
-# the reader program exists this builds a demo book with the ORPEX engine
-# and runs the inspection tool on it.
+# Installs what is missing, builds everything (which also compiles the
+# sample book and generates the fonts and input tables beside where the
+# reader will live) and shows it working.  Until the reader program exists
+# this inspects the sample book with the ORPEX tool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
-demo=build/demo
-mkdir -p "$demo"
-rm -f "$demo"/demo.dat "$demo"/demo.ref "$demo"/demo.idx
-build/tools/mkdemo/orpex-mkdemo "$demo/demo"
+book=build/reader/sample
+orpex=build/tools/orpex/orpex
 set -x
-build/tools/orpex/orpex info "$demo/demo.idx"
-build/tools/orpex/orpex keys "$demo/demo.idx"
-build/tools/orpex/orpex check "$demo/demo.idx"
-build/tools/orpex/orpex check "$demo/demo.dat"
-pos=$(build/tools/orpex/orpex keys "$demo/demo.idx" | awk 'NR==1 {print $1}')
-build/tools/orpex/orpex get "$demo/demo.dat" "$pos"
+ls -l build/reader/HZA.16 build/reader/cclib.24 build/reader/ASCII.bin \
+  build/reader/iptabs.i__ build/reader/iptabs.t__ build/reader/PYIndex "$book".*
+"$orpex" info "$book.idx"
+"$orpex" check "$book.idx"
+"$orpex" check "$book.dat"
+"$orpex" check "$book.ref"
+"$orpex" keys "$book.idx" | head -n 20 || true
+pos=$("$orpex" keys "$book.idx" '#BOOKNAME' | awk 'NR==1 {print $1}')
+"$orpex" get --hex "$book.dat" "$pos"
+# Book text is GB2312; a terminal wants UTF-8.
+"$orpex" get --raw "$book.dat" "$pos" | tr -d '\0' | iconv -f GB2312 -t UTF-8
+echo
