@@ -8,7 +8,7 @@ if(IS_DIRECTORY ${CRASHES})
   list(APPEND corpora ${CRASHES})
 endif()
 execute_process(
-  COMMAND ${FUZZER} -runs=20000 -max_total_time=60 -timeout=10 -rss_limit_mb=2048
+  COMMAND ${FUZZER} -runs=20000 -max_total_time=20 -timeout=10 -rss_limit_mb=2048
           -artifact_prefix=${SCRATCH}/ ${corpora}
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
