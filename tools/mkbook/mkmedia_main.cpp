@@ -10,8 +10,9 @@ int main(int argc, char** argv) {
     if (argc != 2 || std::string(argv[1]) == "--help") {
         std::fprintf(argc == 2 ? stdout : stderr,
                      "usage: tavrin-mkmedia OUTPUT_DIR\n"
-                     "Draws the sample book's pictures and synthesizes its sounds (moon.bmp,\n"
-                     "river.bmp, map.bmp, fires.bmp, qin.wav) into OUTPUT_DIR.\n");
+                     "Draws the sample book's pictures, synthesizes its sound and animates its\n"
+                     "clip (moon.bmp, river.bmp, map.bmp, fires.bmp, qin.wav, paper.bmp,\n"
+                     "plum.bmp, poets.bmp, boat.avi) into OUTPUT_DIR.\n");
         return argc == 2 ? 0 : 2;
     }
     const std::filesystem::path dir = argv[1];

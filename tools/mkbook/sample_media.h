@@ -15,7 +15,9 @@ struct MediaFile {
 
 // moon.bmp (a moon over mountains), river.bmp (a boat on a river),
 // map.bmp (two panels for a jump picture), fires.bmp (the placeholder the
-// reader shows for a missing picture) and qin.wav (a short plucked melody).
+// reader shows for a missing picture), qin.wav (a short plucked melody),
+// paper.bmp (a wallpaper tile), plum.bmp (plum blossom), poets.bmp (three
+// medallions for a circle map) and boat.avi (a short clip of a boat).
 std::vector<MediaFile> SampleMedia();
 
 }  // namespace mkmedia
