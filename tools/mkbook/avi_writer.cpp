@@ -1,22 +1,12 @@
 #include "avi_writer.h"
 
+#include "little_endian.h"
+
 #include <algorithm>
 #include <string_view>
 
 namespace mkmedia {
 namespace {
-
-void PutWord(std::vector<uint8_t>* out, uint32_t value) {
-    out->push_back(static_cast<uint8_t>(value & 0xFF));
-    out->push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-}
-
-void PutLong(std::vector<uint8_t>* out, uint32_t value) {
-    PutWord(out, value & 0xFFFF);
-    PutWord(out, value >> 16);
-}
-
-void PutTag(std::vector<uint8_t>* out, std::string_view tag) { out->insert(out->end(), tag.begin(), tag.end()); }
 
 // Writes a chunk size placeholder and returns its position for PatchSize.
 size_t OpenSize(std::vector<uint8_t>* out) {

@@ -1,21 +1,10 @@
 #include "bmp_writer.h"
 
+#include "little_endian.h"
+
 #include <algorithm>
 
 namespace mkmedia {
-namespace {
-
-void PutWord(std::vector<uint8_t>* out, uint32_t value) {
-    out->push_back(static_cast<uint8_t>(value & 0xFF));
-    out->push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-}
-
-void PutLong(std::vector<uint8_t>* out, uint32_t value) {
-    PutWord(out, value & 0xFFFF);
-    PutWord(out, value >> 16);
-}
-
-}  // namespace
 
 CImage::CImage(int width, int height, Rgb fill)
     : m_nWidth(std::max(width, 1)), m_nHeight(std::max(height, 1)),

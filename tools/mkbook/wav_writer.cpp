@@ -1,26 +1,11 @@
 #include "wav_writer.h"
 
+#include "little_endian.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace mkmedia {
-namespace {
-
-void PutWord(std::vector<uint8_t>* out, uint32_t value) {
-    out->push_back(static_cast<uint8_t>(value & 0xFF));
-    out->push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-}
-
-void PutLong(std::vector<uint8_t>* out, uint32_t value) {
-    PutWord(out, value & 0xFFFF);
-    PutWord(out, value >> 16);
-}
-
-void PutTag(std::vector<uint8_t>* out, const char* tag) {
-    for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(tag[i]));
-}
-
-}  // namespace
 
 std::vector<int16_t> PluckString(double frequency, double seconds, double amplitude, int sampleRate, uint32_t seed) {
     const auto period = static_cast<size_t>(std::max(2.0, std::round(sampleRate / frequency)));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_dir.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,16 +20,7 @@ namespace kernel_test {
 namespace fs = std::filesystem;
 
 // An empty directory named after the running test, under TAVRIN_TEST_TMP.
-inline fs::path FreshDirectory() {
-    const char* base = std::getenv("TAVRIN_TEST_TMP");
-    fs::path root = base && base[0] ? fs::path(base) : fs::temp_directory_path() / "tavrin-kernel-tests";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = root / (std::string(info->test_suite_name()) + "." + info->name());
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    fs::create_directories(dir);
-    return dir;
-}
+inline fs::path FreshDirectory() { return tavrin_test::FreshTestDirectory(); }
 
 inline void WriteFile(const fs::path& path, const std::string& content) {
     fs::create_directories(path.parent_path());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_dir.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,16 +21,7 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 // An empty directory named after the running test, under TAVRIN_TEST_TMP.
-inline fs::path FreshDirectory() {
-    const char* base = std::getenv("TAVRIN_TEST_TMP");
-    fs::path root = base && base[0] ? fs::path(base) : fs::temp_directory_path() / "tavrin-media-tests";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = root / (std::string(info->test_suite_name()) + "." + info->name());
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    fs::create_directories(dir);
-    return dir;
-}
+inline fs::path FreshDirectory() { return tavrin_test::FreshTestDirectory(); }
 
 inline void WriteBytes(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_dir.h"
+
 class CCurrentDirectory {
 public:
     explicit CCurrentDirectory(const std::filesystem::path& dir) : m_pathPrevious(std::filesystem::current_path()) {
@@ -28,11 +30,7 @@ private:
 // test.  The data directory of the search is pointed at another empty one,
 // so that installed fonts never stand in for a missing file.
 inline std::filesystem::path FreshTestDirectory() {
-    const char* root = std::getenv("TAVRIN_TEST_TMP");
-    const std::filesystem::path base = root ? root : std::filesystem::temp_directory_path() / "tavrin-fonts-test";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = base / (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(dir);
+    const std::filesystem::path dir = tavrin_test::FreshTestDirectory();
     std::filesystem::create_directories(dir / "cwd");
     std::filesystem::create_directories(dir / "data");
     setenv("TAVRIN_DATA", (dir / "data").c_str(), 1);
