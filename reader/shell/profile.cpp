@@ -3,7 +3,7 @@
 #include <platform/kernel/files.h>
 #include <platform/kernel/module.h>
 #include <platform/kernel/profile.h>
-#include <platform/user/metrics.h>
+#include <platform/user/user.h>
 
 #include <cstdint>
 #include <cstring>
