@@ -3,7 +3,7 @@
 
 #include "profile_test_dir.h"
 
-#include <platform/headless/headless_screen.h>
+#include <platform/headless/headless_backend.h>
 
 #include <string>
 
@@ -57,11 +57,11 @@ protected:
     void SetUp() override {
         m_strProgram = (TestDirectory() / "tavrin").string();
         shell::SetProgramPathOverride(m_strProgram.c_str());
-        ASSERT_TRUE(CHeadlessScreen::Instance().SetSize(640, 480));
+        CHeadlessBackend::Install().SetScreenSize(640, 480);
     }
     void TearDown() override {
         shell::SetProgramPathOverride(nullptr);
-        CHeadlessScreen::Instance().SetSize(CHeadlessScreen::kDefaultWidth, CHeadlessScreen::kDefaultHeight);
+        CHeadlessBackend::Uninstall();
     }
     std::string m_strProgram;
 };
@@ -95,7 +95,7 @@ TEST_F(ReadWindowRectTest, OtherIdsReadNothing) {
 TEST_F(ReadWindowRectTest, ChecksAgainstTheCurrentScreen) {
     ASSERT_EQ(WriteIniString("Settings", "WindowSize", "0,0,1000,700"), 1);
     EXPECT_EQ(ReadWindowRect(0).right, 0);
-    ASSERT_TRUE(CHeadlessScreen::Instance().SetSize(1024, 768));
+    CHeadlessBackend::Install().SetScreenSize(1024, 768);
     EXPECT_EQ(ReadWindowRect(0).right, 1000);
     // A twentieth of 1024 is 51.2 pixels, so 51 is too narrow.
     ASSERT_EQ(WriteIniString("Settings", "WindowSize", "0,0,51,100"), 1);

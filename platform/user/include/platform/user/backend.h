@@ -14,6 +14,7 @@
 #include <platform/user/user_defs.h>
 
 #include <string>
+#include <vector>
 
 class IWindowBackend {
 public:
@@ -56,6 +57,19 @@ IWindowBackend* GetWindowBackend();
 // The surface of a top-level window (null for child or unknown windows),
 // for backends and snapshots.
 const CSurface* GetWindowSurface(HWND topLevel);
+
+// A cursor's picture for a backend to show: monochrome masks of width x
+// height, rows padded to 16 bits, bit 7 leftmost.  AND 1 / XOR 0 is
+// transparent, 0/0 black, 0/1 white, 1/1 inverts the screen.
+struct CursorImage {
+    int width = 0;
+    int height = 0;
+    int hotX = 0;
+    int hotY = 0;
+    std::vector<BYTE> andMask;
+    std::vector<BYTE> xorMask;
+};
+bool GetCursorImage(HCURSOR cursor, CursorImage* image);
 
 // Top-level windows from the bottom of the z-order to the top, visible or
 // not, for composing a screen.

@@ -55,6 +55,8 @@ inline constexpr DWORD SS_TYPEMASK = 0x1F;
 inline constexpr DWORD SS_NOPREFIX = 0x80;
 inline constexpr DWORD SS_NOTIFY = 0x100;
 inline constexpr WORD STN_CLICKED = 0;
+inline constexpr UINT STM_SETICON = 0x0170;  // wParam the icon; answers the previous one
+inline constexpr UINT STM_GETICON = 0x0171;
 
 // ---- Edit -----------------------------------------------------------------
 inline constexpr DWORD ES_LEFT = 0x0000;
@@ -126,6 +128,7 @@ inline constexpr UINT LB_SELECTSTRING = 0x018C;
 inline constexpr UINT LB_GETTOPINDEX = 0x018E;
 inline constexpr UINT LB_FINDSTRING = 0x018F;
 inline constexpr UINT LB_GETSELCOUNT = 0x0190;
+inline constexpr UINT LB_GETSELITEMS = 0x0191;  // wParam capacity, lParam int* indexes
 inline constexpr UINT LB_SETTABSTOPS = 0x0192;
 inline constexpr UINT LB_SETTOPINDEX = 0x0197;
 inline constexpr UINT LB_GETITEMRECT = 0x0198;

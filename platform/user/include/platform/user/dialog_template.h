@@ -49,5 +49,8 @@ inline constexpr const char* kDialogClass = "#32770";
 inline constexpr UINT DM_GETDEFID = WM_USER + 0;  // answer MAKELONG(id, DC_HASDEFID)
 inline constexpr UINT DM_SETDEFID = WM_USER + 1;
 inline constexpr WORD DC_HASDEFID = 0x534B;
+// Moves the focus: lParam non-zero: to the control wParam; else to the
+// next (wParam 0) or previous (wParam non-zero) tab stop.
+inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
 
 #endif

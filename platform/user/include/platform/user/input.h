@@ -24,6 +24,9 @@ void InjectKey(UINT virtualKey, bool down);
 void InjectText(const std::string& utf8);
 // The user asked to close a top-level window (its OS window's close box).
 void InjectCloseRequest(HWND topLevel);
+// The next button press starts afresh: it never completes a double click
+// with the presses before it (scripted clicks that stand apart).
+void ResetDoubleClick();
 
 
 #endif

@@ -34,6 +34,13 @@ void RegisterIconResource(UINT id, HBITMAP colour, HBITMAP mask);
 // Cursors: monochrome AND and XOR masks (32 x 32, rows of 4 bytes).
 void RegisterCursorResource(UINT id, int hotX, int hotY, std::vector<BYTE> andMask, std::vector<BYTE> xorMask);
 
+// The same resources under a name instead of an id; names are matched
+// without regard to case, and "#123" stands for the id 123.
+void RegisterMenuResource(LPCSTR name, std::vector<MenuTemplateItem> menu);
+void RegisterAcceleratorResource(LPCSTR name, std::vector<ACCEL> table);
+void RegisterDialogResource(LPCSTR name, const DialogTemplate* dialog);
+void RegisterBitmapResource(LPCSTR name, std::vector<BYTE> packedDib);
+
 // The registered dialog, or null.
 const DialogTemplate* FindDialogResource(LPCSTR name);
 

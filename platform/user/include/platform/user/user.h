@@ -92,9 +92,9 @@ HWND GetLastActivePopup(HWND owner);
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);  // null hwnd: a thread message
 void PostQuitMessage(int exitCode);
-// Mouse, key, timer and paint messages are produced as on the classic
-// system: input in arrival order, WM_PAINT only when nothing else waits,
-// WM_TIMER when due and nothing but paint waits.
+// Messages are produced as on the classic system: posted messages first,
+// then input in arrival order, then WM_PAINT (parents before children),
+// then WM_TIMER when due (never piling up).
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove);
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);  // FALSE on WM_QUIT
 BOOL WaitMessage();

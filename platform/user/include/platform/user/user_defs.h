@@ -10,6 +10,7 @@
 #ifndef PLATFORM_USER_USER_DEFS_H
 #define PLATFORM_USER_USER_DEFS_H
 
+#include <platform/kernel/process.h>
 #include <platform/types.h>
 
 using LONG_PTR = intptr_t;
@@ -238,19 +239,10 @@ inline constexpr UINT GW_HWNDPREV = 3;
 inline constexpr UINT GW_OWNER = 4;
 inline constexpr UINT GW_CHILD = 5;
 
-// ShowWindow commands.
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOWNORMAL = 1;
-inline constexpr int SW_NORMAL = 1;
-inline constexpr int SW_SHOWMINIMIZED = 2;
-inline constexpr int SW_SHOWMAXIMIZED = 3;
-inline constexpr int SW_MAXIMIZE = 3;
+// ShowWindow commands: the kernel's (WinExec takes them too) and these.
+inline constexpr int SW_NORMAL = SW_SHOWNORMAL;
+inline constexpr int SW_MAXIMIZE = SW_SHOWMAXIMIZED;
 inline constexpr int SW_SHOWNOACTIVATE = 4;
-inline constexpr int SW_SHOW = 5;
-inline constexpr int SW_MINIMIZE = 6;
-inline constexpr int SW_SHOWMINNOACTIVE = 7;
-inline constexpr int SW_SHOWNA = 8;
-inline constexpr int SW_RESTORE = 9;
 
 // SetWindowPos flags and z-order positions.
 inline constexpr UINT SWP_NOSIZE = 0x0001;
@@ -379,6 +371,18 @@ inline constexpr UINT VK_F10 = 0x79;
 inline constexpr UINT VK_F11 = 0x7A;
 inline constexpr UINT VK_F12 = 0x7B;
 inline constexpr UINT VK_NUMLOCK = 0x90;
+// Punctuation keys of a US keyboard.
+inline constexpr UINT VK_OEM_1 = 0xBA;       // ; :
+inline constexpr UINT VK_OEM_PLUS = 0xBB;    // = +
+inline constexpr UINT VK_OEM_COMMA = 0xBC;   // , <
+inline constexpr UINT VK_OEM_MINUS = 0xBD;   // - _
+inline constexpr UINT VK_OEM_PERIOD = 0xBE;  // . >
+inline constexpr UINT VK_OEM_2 = 0xBF;       // / ?
+inline constexpr UINT VK_OEM_3 = 0xC0;       // ` ~
+inline constexpr UINT VK_OEM_4 = 0xDB;       // [ {
+inline constexpr UINT VK_OEM_5 = 0xDC;       // \ |
+inline constexpr UINT VK_OEM_6 = 0xDD;       // ] }
+inline constexpr UINT VK_OEM_7 = 0xDE;       // ' "
 inline constexpr UINT VK_SCROLL = 0x91;
 // Key flags in lParam of key messages: bit 29 Alt held, bit 30 previous
 // state down, bit 31 released; low word the repeat count.
