@@ -16,7 +16,9 @@ public:
         m_requests.push_back(request);
         return true;
     }
+    void Stop() override { ++m_nStops; }
     std::vector<SoundRequest> m_requests;
+    int m_nStops = 0;
 };
 
 CHeadlessSoundBackend& Headless() {
@@ -50,10 +52,17 @@ ISoundBackend* SetSoundBackend(ISoundBackend* backend) {
 }
 
 const std::vector<SoundRequest>& HeadlessSoundRequests() { return Headless().m_requests; }
-void ClearHeadlessSoundRequests() { Headless().m_requests.clear(); }
+void ClearHeadlessSoundRequests() {
+    Headless().m_requests.clear();
+    Headless().m_nStops = 0;
+}
+int HeadlessSoundStops() { return Headless().m_nStops; }
 
 BOOL sndPlaySound(LPCSTR name, UINT flags) {
-    if (!name) return FALSE;
+    if (!name) {
+        Backend().Stop();
+        return TRUE;
+    }
     SoundRequest request;
     request.flags = flags;
     std::vector<uint8_t> bytes;
@@ -68,6 +77,8 @@ BOOL sndPlaySound(LPCSTR name, UINT flags) {
         fallback.flags = flags;
         fallback.isDefault = true;
         Backend().Play(fallback);
+    } else {
+        Backend().Stop();
     }
     return FALSE;
 }

@@ -227,11 +227,19 @@ TEST_F(SoundTest, FailurePlaysTheDefaultSoundUnlessTold) {
     EXPECT_TRUE(HeadlessSoundRequests()[0].isDefault);
     EXPECT_TRUE(HeadlessSoundRequests()[0].wave.bytes.empty());
 
+    // Without the default sound a failure still silences what was playing.
     ClearHeadlessSoundRequests();
     EXPECT_EQ(sndPlaySound(missing.c_str(), SND_ASYNC | SND_NODEFAULT), FALSE);
-    EXPECT_EQ(sndPlaySound(nullptr, SND_ASYNC), FALSE);  // names nothing: no default either
     EXPECT_EQ(sndPlaySound(m_dir.string().c_str(), SND_ASYNC | SND_NODEFAULT), FALSE);
     EXPECT_TRUE(HeadlessSoundRequests().empty());
+    EXPECT_EQ(HeadlessSoundStops(), 2);
+}
+
+TEST_F(SoundTest, NullNameStopsTheSoundPlaying) {
+    ClearHeadlessSoundRequests();
+    EXPECT_EQ(sndPlaySound(nullptr, SND_ASYNC), TRUE);
+    EXPECT_TRUE(HeadlessSoundRequests().empty());
+    EXPECT_EQ(HeadlessSoundStops(), 1);
 }
 
 class RefusingBackend : public ISoundBackend {

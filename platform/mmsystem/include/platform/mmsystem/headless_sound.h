@@ -10,5 +10,7 @@
 // Every request the headless backend received, oldest first.
 const std::vector<SoundRequest>& HeadlessSoundRequests();
 void ClearHeadlessSoundRequests();
+// How often the playing sound was stopped since the last clear.
+int HeadlessSoundStops();
 
 #endif

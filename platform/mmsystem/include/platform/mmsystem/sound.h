@@ -33,6 +33,8 @@ public:
     virtual ~ISoundBackend() = default;
     // True when the sound started (SND_ASYNC) or played to its end.
     virtual bool Play(const SoundRequest& request) = 0;
+    // Silences the sound playing, if any.
+    virtual void Stop() {}
 };
 
 // Installs the backend (not owned; it must outlive its use); null restores
@@ -42,8 +44,9 @@ ISoundBackend* SetSoundBackend(ISoundBackend* backend);
 // Plays the WAV file name (opened like any file of the platform, with the
 // bare-name search and the case-insensitive fallback).  A file that is
 // missing or not a playable WAV file fails; then the default sound plays
-// unless SND_NODEFAULT is given, and the result is still FALSE.  A null
-// name plays nothing and fails.
+// unless SND_NODEFAULT is given (then the sound playing stops, as a new
+// request always replaces it), and the result is still FALSE.  A null name
+// stops the sound playing and succeeds.
 BOOL sndPlaySound(LPCSTR name, UINT flags);
 
 #endif
