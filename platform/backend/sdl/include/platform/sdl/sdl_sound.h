@@ -1,0 +1,56 @@
+// Sound through SDL audio: the backend behind sndPlaySound on a desktop,
+// and the tone the window backend beeps with.  One device is opened in a
+// fixed format and every sound is converted to it before it is queued, so
+// a new sound simply replaces what is still queued.
+#ifndef PLATFORM_SDL_SDL_SOUND_H
+#define PLATFORM_SDL_SDL_SOUND_H
+
+#include <platform/mmsystem/sound.h>
+
+#include <cstdint>
+#include <vector>
+
+// An audio format as SDL names it (an SDL_AudioFormat value such as
+// AUDIO_S16SYS), its channel count and rate.
+struct AudioDeviceFormat {
+    uint16_t sdlFormat = 0;
+    int channels = 0;
+    int rate = 0;
+};
+
+// Converts the samples of a checked WAV file to the device's format.
+// False for what cannot be converted (rates beyond 768 kHz, sounds that
+// would last more than 15 minutes) or when SDL refuses.
+bool ConvertWaveSamples(const WaveFile& wave, const AudioDeviceFormat& device, std::vector<uint8_t>* out);
+
+class CSdlSound : public ISoundBackend {
+public:
+    CSdlSound() = default;
+    ~CSdlSound() override;
+    CSdlSound(const CSdlSound&) = delete;
+    CSdlSound& operator=(const CSdlSound&) = delete;
+
+    // Opens the default output device; SDL's audio must be initialised.
+    bool Open();
+    void Close();
+    bool IsOpen() const { return m_device != 0; }
+    const AudioDeviceFormat& Format() const { return m_format; }
+
+    // Plays the request's samples, replacing any sound still playing; the
+    // system's default sound is a short tone.  Without SND_ASYNC it returns
+    // when the sound has played.
+    bool Play(const SoundRequest& request) override;
+    void Stop() override;
+    // A short tone, replacing any sound still playing.
+    bool Beep();
+    // Bytes still waiting to be played.
+    uint32_t QueuedBytes() const;
+
+private:
+    bool Queue(const std::vector<uint8_t>& samples, bool wait);
+
+    uint32_t m_device = 0;
+    AudioDeviceFormat m_format;
+};
+
+#endif

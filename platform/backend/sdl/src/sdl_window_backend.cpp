@@ -1,0 +1,525 @@
+#include "sdl_window_backend.h"
+
+#include <platform/sdl/cursor_masks.h>
+#include <platform/sdl/key_map.h>
+#include <platform/sdl/sdl_sound.h>
+#include <platform/sdl/ui_scale.h>
+#include <platform/user/input.h>
+#include <platform/user/user.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+// Tracing of the desktop windows' life and the desktop's window events on
+// stderr; set to 1 when a window shows wrong.
+#define SDL_BACKEND_DEBUG 0
+#define SDL_BACKEND_TRACE(...)                          \
+    do {                                        \
+        if (SDL_BACKEND_DEBUG) {                \
+            std::fprintf(stderr, "sdl: ");      \
+            std::fprintf(stderr, __VA_ARGS__);  \
+            std::fputc('\n', stderr);           \
+        }                                       \
+    } while (0)
+
+namespace {
+
+constexpr std::size_t kRememberedRequests = 16;
+constexpr int kMaxEventsPerWait = 512;
+constexpr Uint64 kFrameMs = 16;
+// How long after a desktop window was shown, resized or exposed it is shown
+// once more: the X server may still clear a window it maps or resizes
+// after the first picture reached it, without a further expose.
+constexpr Uint64 kSettleMs = 100;
+
+// Caption-less popups are the transient kind: menus, drop-down lists.
+// Dialogs and message boxes are popups with a caption and must take the
+// keyboard like any frame.
+bool IsTransientPopup(HWND hwnd, bool popup) {
+    if (!popup) return false;
+    const auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+    return (style & WS_CAPTION) != WS_CAPTION;
+}
+
+int Side(LONG length, int scale) { return std::max(1, static_cast<int>(length) * scale); }
+
+void Remember(std::deque<SDL_Point>& requests, SDL_Point point) {
+    requests.push_back(point);
+    if (requests.size() > kRememberedRequests) requests.pop_front();
+}
+
+// True when point is one of the requests, which are then forgotten up to
+// and including it (the desktop reports them in order, possibly skipping).
+bool Acknowledge(std::deque<SDL_Point>& requests, SDL_Point point) {
+    const auto found = std::find_if(requests.begin(), requests.end(),
+                                    [&](const SDL_Point& p) { return p.x == point.x && p.y == point.y; });
+    if (found == requests.end()) return false;
+    requests.erase(requests.begin(), found + 1);
+    return true;
+}
+
+MouseButton ButtonOf(Uint8 sdlButton, bool* known) {
+    *known = true;
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        return MouseButton::Left;
+    case SDL_BUTTON_RIGHT:
+        return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE:
+        return MouseButton::Middle;
+    default:
+        *known = false;
+        return MouseButton::Left;
+    }
+}
+
+}  // namespace
+
+CSdlWindowBackend::CSdlWindowBackend(int scale, CSdlSound* sound) : m_nScale(std::max(1, scale)), m_pSound(sound) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) m_origin = SDL_Point{usable.x, usable.y};
+}
+
+CSdlWindowBackend::~CSdlWindowBackend() {
+    DropAllWindows();
+    for (auto& [id, cursor] : m_cursors) SDL_FreeCursor(cursor);
+    for (auto& [handle, cursor] : m_ownCursors)
+        if (cursor) SDL_FreeCursor(cursor);
+}
+
+void CSdlWindowBackend::AdoptExistingWindows() {
+    constexpr int kCapacity = 1024;
+    std::vector<HWND> windows(kCapacity);
+    int count = 0;
+    GetTopLevelWindowsBottomUp(windows.data(), &count, kCapacity);
+    for (int i = 0; i < count; ++i) {
+        HWND hwnd = windows[static_cast<std::size_t>(i)];
+        RECT rect;
+        if (!GetWindowRect(hwnd, &rect)) continue;
+        const auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+        WindowCreated(hwnd, rect, (style & WS_POPUP) != 0);
+        if (style & WS_VISIBLE) WindowShown(hwnd, true);
+    }
+}
+
+void CSdlWindowBackend::DropAllWindows() {
+    for (auto& [hwnd, record] : m_records) SDL_DestroyWindow(record.window);
+    m_records.clear();
+    m_byWindowId.clear();
+}
+
+CSdlWindowBackend::Record* CSdlWindowBackend::Find(HWND hwnd) {
+    const auto found = m_records.find(hwnd);
+    return found == m_records.end() ? nullptr : &found->second;
+}
+
+CSdlWindowBackend::Record* CSdlWindowBackend::FindByWindowId(Uint32 id) {
+    const auto found = m_byWindowId.find(id);
+    return found == m_byWindowId.end() ? nullptr : Find(found->second);
+}
+
+SDL_Window* CSdlWindowBackend::DesktopWindow(HWND hwnd) const {
+    const auto found = m_records.find(hwnd);
+    return found == m_records.end() ? nullptr : found->second.window;
+}
+
+SDL_Point CSdlWindowBackend::DesktopPosition(const RECT& rect) const {
+    return SDL_Point{m_origin.x + static_cast<int>(rect.left) * m_nScale, m_origin.y + static_cast<int>(rect.top) * m_nScale};
+}
+
+SIZE CSdlWindowBackend::ScreenSize() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) return SIZE{1024, 768};
+    return LayerScreenSize(usable.w, usable.h, m_nScale);
+}
+
+void CSdlWindowBackend::WindowCreated(HWND hwnd, const RECT& rect, bool popup) {
+    if (Find(hwnd)) return;
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+    if (IsTransientPopup(hwnd, popup)) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+    const SDL_Point at = DesktopPosition(rect);
+    const int width = Side(rect.right - rect.left, m_nScale);
+    const int height = Side(rect.bottom - rect.top, m_nScale);
+    char title[256] = "";
+    GetWindowText(hwnd, title, static_cast<int>(sizeof(title)));
+    SDL_Window* window = SDL_CreateWindow(title, at.x, at.y, width, height, flags);
+    if (!window) return;  // the window lives on, unseen
+    SDL_BACKEND_TRACE("created %p as %u at %d,%d %dx%d%s", static_cast<void*>(hwnd), SDL_GetWindowID(window), at.x, at.y,
+              width, height, (flags & SDL_WINDOW_POPUP_MENU) ? " (transient)" : "");
+    Record record;
+    record.hwnd = hwnd;
+    record.window = window;
+    record.rect = rect;
+    m_byWindowId[SDL_GetWindowID(window)] = hwnd;
+    m_records.emplace(hwnd, std::move(record));
+}
+
+void CSdlWindowBackend::WindowDestroyed(HWND hwnd) {
+    Record* record = Find(hwnd);
+    if (!record) return;
+    m_byWindowId.erase(SDL_GetWindowID(record->window));
+    SDL_DestroyWindow(record->window);
+    m_records.erase(hwnd);
+}
+
+void CSdlWindowBackend::WindowMoved(HWND hwnd, const RECT& rect) {
+    Record* record = Find(hwnd);
+    if (!record) return;
+    const bool resized =
+        rect.right - rect.left != record->rect.right - record->rect.left || rect.bottom - rect.top != record->rect.bottom - record->rect.top;
+    const bool moved = rect.left != record->rect.left || rect.top != record->rect.top;
+    record->rect = rect;
+    SDL_BACKEND_TRACE("moved %p to %d,%d %dx%d%s", static_cast<void*>(hwnd), static_cast<int>(rect.left),
+              static_cast<int>(rect.top), static_cast<int>(rect.right - rect.left),
+              static_cast<int>(rect.bottom - rect.top), m_bApplyingDesktopChange ? " (by the desktop)" : "");
+    // A change the desktop made and the layer now follows is not sent back.
+    if (m_bApplyingDesktopChange) return;
+    if (moved) {
+        const SDL_Point at = DesktopPosition(rect);
+        Remember(record->requestedPositions, at);
+        SDL_SetWindowPosition(record->window, at.x, at.y);
+    }
+    if (resized) {
+        const SDL_Point size{Side(rect.right - rect.left, m_nScale), Side(rect.bottom - rect.top, m_nScale)};
+        Remember(record->requestedSizes, size);
+        SDL_SetWindowSize(record->window, size.x, size.y);
+        RedrawWhole(*record);
+    }
+}
+
+void CSdlWindowBackend::WindowShown(HWND hwnd, bool visible) {
+    Record* record = Find(hwnd);
+    if (!record || record->visible == visible) return;
+    record->visible = visible;
+    SDL_BACKEND_TRACE("%s %p", visible ? "shown" : "hidden", static_cast<void*>(hwnd));
+    if (visible) {
+        SDL_ShowWindow(record->window);
+        RedrawWhole(*record);
+        ScheduleRefresh(*record);
+    } else {
+        SDL_HideWindow(record->window);
+        record->dirty.clear();
+    }
+}
+
+void CSdlWindowBackend::WindowRaised(HWND hwnd) {
+    // The layer restacks by raising every window from the bottom up.
+    // Transient popups stay above the rest by themselves, and raising one
+    // would ask the desktop to give it the keyboard, which stays with the
+    // window that opened it.
+    Record* record = Find(hwnd);
+    if (!record || !record->visible) return;
+    if (SDL_GetWindowFlags(record->window) & SDL_WINDOW_POPUP_MENU) return;
+    SDL_RaiseWindow(record->window);
+}
+
+void CSdlWindowBackend::WindowTitleChanged(HWND hwnd, const std::string& utf8Title) {
+    if (Record* record = Find(hwnd)) SDL_SetWindowTitle(record->window, utf8Title.c_str());
+}
+
+void CSdlWindowBackend::Blit(Record& record, const CSurface& pixels, const RECT& dirty) {
+    if (pixels.IsMono() || pixels.Empty()) return;
+    const int left = std::max(0, static_cast<int>(dirty.left));
+    const int top = std::max(0, static_cast<int>(dirty.top));
+    const int right = std::min(pixels.Width(), static_cast<int>(dirty.right));
+    const int bottom = std::min(pixels.Height(), static_cast<int>(dirty.bottom));
+    if (left >= right || top >= bottom) return;
+    SDL_Surface* target = SDL_GetWindowSurface(record.window);
+    if (!target) return;
+    // SDL only reads the source of a blit; the wrapper borrows the pixels.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pixels.ColourRow(0)), pixels.Width(), pixels.Height(), 32,
+        pixels.Width() * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_XBGR8888);
+    if (!source) return;
+    SDL_Rect from{left, top, right - left, bottom - top};
+    SDL_Rect to{left * m_nScale, top * m_nScale, from.w * m_nScale, from.h * m_nScale};
+    const int failed = m_nScale == 1 ? SDL_BlitSurface(source, &from, target, &to)
+                                     : SDL_BlitScaled(source, &from, target, &to);
+    SDL_FreeSurface(source);
+    if (failed == 0) record.dirty.push_back(to);
+}
+
+void CSdlWindowBackend::RedrawWhole(Record& record) {
+    const CSurface* pixels = GetWindowSurface(record.hwnd);
+    if (pixels) Blit(record, *pixels, RECT{0, 0, pixels->Width(), pixels->Height()});
+}
+
+void CSdlWindowBackend::Present(HWND hwnd, const CSurface& pixels, const RECT& dirty) {
+    if (Record* record = Find(hwnd)) Blit(*record, pixels, dirty);
+    // A program busy for a long while (pumping with PeekMessage, painting
+    // progress) does not wait for input; it still shows about one frame
+    // in every 16 ms.
+    if (SDL_GetTicks64() - m_lastFlush >= kFrameMs) Flush();
+}
+
+void CSdlWindowBackend::Flush() {
+    m_lastFlush = SDL_GetTicks64();
+    for (auto& [hwnd, record] : m_records) {
+        if (record.dirty.empty()) continue;
+        if (record.visible) {
+            // Many small rectangles cost more than one that holds them all.
+            if (record.dirty.size() > 32) {
+                SDL_Rect all = record.dirty.front();
+                for (const SDL_Rect& r : record.dirty) SDL_UnionRect(&all, &r, &all);
+                record.dirty.assign(1, all);
+            }
+            SDL_UpdateWindowSurfaceRects(record.window, record.dirty.data(), static_cast<int>(record.dirty.size()));
+        }
+        record.dirty.clear();
+    }
+}
+
+void CSdlWindowBackend::ScheduleRefresh(Record& record) { record.refreshAt = SDL_GetTicks64() + kSettleMs; }
+
+DWORD CSdlWindowBackend::RunDueRefreshes(DWORD timeoutMs) {
+    const Uint64 now = SDL_GetTicks64();
+    for (auto& [hwnd, record] : m_records) {
+        if (record.refreshAt == 0) continue;
+        if (record.refreshAt <= now) {
+            record.refreshAt = 0;
+            if (record.visible) RedrawWhole(record);
+        } else if (record.refreshAt - now < timeoutMs) {
+            timeoutMs = static_cast<DWORD>(record.refreshAt - now);
+        }
+    }
+    return timeoutMs;
+}
+
+bool CSdlWindowBackend::WaitForInput(DWORD timeoutMs) {
+    // A refresh still to come shortens the wait; the layer is told nothing
+    // happened, as after any timeout.
+    timeoutMs = RunDueRefreshes(timeoutMs);
+    Flush();
+    if (m_pending.empty()) {
+        SDL_Event event;
+        bool got = false;
+        if (timeoutMs == 0)
+            got = SDL_PollEvent(&event) != 0;
+        else if (timeoutMs > static_cast<DWORD>(INT_MAX))
+            got = SDL_WaitEvent(&event) != 0;
+        else
+            got = SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs)) != 0;
+        if (got) {
+            m_pending.push_back(event);
+            while (static_cast<int>(m_pending.size()) < kMaxEventsPerWait && SDL_PollEvent(&event))
+                m_pending.push_back(event);
+        }
+    }
+    // Taken one at a time from the member queue: translating one may run a
+    // modal loop (a close request that asks a question) whose own waits
+    // must go on with the events behind it, in order.
+    while (!m_pending.empty()) {
+        const SDL_Event event = m_pending.front();
+        m_pending.pop_front();
+        // Only the last of a run of motions over one window matters.
+        if (event.type == SDL_MOUSEMOTION && !m_pending.empty() && m_pending.front().type == SDL_MOUSEMOTION &&
+            m_pending.front().motion.windowID == event.motion.windowID)
+            continue;
+        Translate(event);
+    }
+    return true;
+}
+
+POINT CSdlWindowBackend::MousePoint(Uint32 windowId, int x, int y) {
+    // While a button is held the layer may be moving the window under the
+    // mouse (a caption drag), and positions relative to where the window
+    // was would jitter; the desktop's own pointer position does not.
+    Record* record = FindByWindowId(windowId);
+    if (m_buttonsDown != 0 || !record) {
+        int gx = 0;
+        int gy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        return WindowPointToScreen(POINT{-m_origin.x, -m_origin.y}, gx, gy, m_nScale);
+    }
+    int wx = 0;
+    int wy = 0;
+    SDL_GetWindowPosition(record->window, &wx, &wy);
+    return WindowPointToScreen(POINT{wx - m_origin.x, wy - m_origin.y}, x, y, m_nScale);
+}
+
+void CSdlWindowBackend::ReleaseHeldKeys() {
+    const std::set<UINT> held = std::move(m_heldKeys);
+    m_heldKeys.clear();
+    for (UINT vk : held) InjectKey(vk, false);
+}
+
+void CSdlWindowBackend::Translate(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        InjectMouseMove(MousePoint(event.motion.windowID, event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        bool known = false;
+        const MouseButton button = ButtonOf(event.button.button, &known);
+        if (!known) break;
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        const POINT at = MousePoint(event.button.windowID, event.button.x, event.button.y);
+        const Uint32 bit = SDL_BUTTON(event.button.button);
+        m_buttonsDown = down ? (m_buttonsDown | bit) : (m_buttonsDown & ~bit);
+        // Keep the mouse while a button is held, also outside our windows,
+        // as the layer's capture expects.
+        SDL_CaptureMouse(m_buttonsDown != 0 ? SDL_TRUE : SDL_FALSE);
+        InjectMouseButton(button, down, at);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        int steps = event.wheel.y;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+        if (steps == 0) break;
+        InjectMouseWheel(MousePoint(event.wheel.windowID, event.wheel.mouseX, event.wheel.mouseY), steps * 120);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const UINT vk = VirtualKeyFromSdlKey(event.key.keysym.sym);
+        if (vk == 0) break;
+        const bool down = event.type == SDL_KEYDOWN;
+        if (down)
+            m_heldKeys.insert(vk);
+        else
+            m_heldKeys.erase(vk);
+        InjectKey(vk, down);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (!TextComesFromVirtualKey(event.text.text)) InjectText(event.text.text);
+        break;
+    case SDL_WINDOWEVENT:
+        TranslateWindowEvent(event.window);
+        break;
+    default:
+        break;
+    }
+}
+
+void CSdlWindowBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
+    Record* record = FindByWindowId(event.windowID);
+    if (!record) return;
+    HWND hwnd = record->hwnd;
+    SDL_BACKEND_TRACE("window event %d for %p (%d, %d)", event.event, static_cast<void*>(hwnd), event.data1, event.data2);
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        InjectCloseRequest(hwnd);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        RedrawWhole(*record);
+        ScheduleRefresh(*record);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        // The desktop gave us the keyboard (a click is activated by the
+        // layer itself; this is the task switcher).  A disabled owner
+        // passes it on to its modal dialog.
+        if (IsTransientPopup(hwnd, (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & WS_POPUP) != 0)) break;
+        HWND target = IsWindowEnabled(hwnd) ? hwnd : GetLastActivePopup(hwnd);
+        if (target && GetActiveWindow() != target) SetActiveWindow(target);
+        break;
+    }
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // Key releases after this go elsewhere; none may stay held.
+        ReleaseHeldKeys();
+        break;
+    case SDL_WINDOWEVENT_MOVED: {
+        const SDL_Point at{event.data1, event.data2};
+        if (Acknowledge(record->requestedPositions, at)) break;
+        if (at.x == DesktopPosition(record->rect).x && at.y == DesktopPosition(record->rect).y) break;
+        m_bApplyingDesktopChange = true;
+        SetWindowPos(hwnd, nullptr, DesktopToLayer(at.x - m_origin.x, m_nScale), DesktopToLayer(at.y - m_origin.y, m_nScale),
+                     0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_bApplyingDesktopChange = false;
+        break;
+    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        const SDL_Point size{event.data1, event.data2};
+        if (!Acknowledge(record->requestedSizes, size) &&
+            (size.x != Side(record->rect.right - record->rect.left, m_nScale) ||
+             size.y != Side(record->rect.bottom - record->rect.top, m_nScale))) {
+            m_bApplyingDesktopChange = true;
+            SetWindowPos(hwnd, nullptr, 0, 0, DesktopToLayer(size.x, m_nScale), DesktopToLayer(size.y, m_nScale),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            m_bApplyingDesktopChange = false;
+        }
+        // The framebuffer was made anew at the new size.
+        if (Record* again = FindByWindowId(event.windowID)) {
+            RedrawWhole(*again);
+            ScheduleRefresh(*again);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+SDL_Cursor* CSdlWindowBackend::SystemCursor(SDL_SystemCursor id) {
+    auto found = m_cursors.find(id);
+    if (found != m_cursors.end()) return found->second;
+    SDL_Cursor* cursor = SDL_CreateSystemCursor(id);
+    if (cursor) m_cursors[id] = cursor;
+    return cursor;
+}
+
+void CSdlWindowBackend::SetCursorShape(HCURSOR cursor) {
+    if (!cursor) {
+        SDL_ShowCursor(SDL_DISABLE);
+        m_bCursorHidden = true;
+        return;
+    }
+    if (m_bCursorHidden) {
+        SDL_ShowCursor(SDL_ENABLE);
+        m_bCursorHidden = false;
+    }
+    struct Shape {
+        LPCSTR name;
+        SDL_SystemCursor sdl;
+    };
+    static const Shape kShapes[] = {
+        {IDC_ARROW, SDL_SYSTEM_CURSOR_ARROW},      {IDC_IBEAM, SDL_SYSTEM_CURSOR_IBEAM},
+        {IDC_WAIT, SDL_SYSTEM_CURSOR_WAIT},        {IDC_CROSS, SDL_SYSTEM_CURSOR_CROSSHAIR},
+        {IDC_SIZEWE, SDL_SYSTEM_CURSOR_SIZEWE},    {IDC_SIZENS, SDL_SYSTEM_CURSOR_SIZENS},
+        {IDC_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENWSE}, {IDC_SIZENESW, SDL_SYSTEM_CURSOR_SIZENESW},
+        {IDC_SIZEALL, SDL_SYSTEM_CURSOR_SIZEALL},  {IDC_NO, SDL_SYSTEM_CURSOR_NO},
+        {IDC_HAND, SDL_SYSTEM_CURSOR_HAND},        {IDC_UPARROW, SDL_SYSTEM_CURSOR_ARROW},
+    };
+    // Built-in cursors are shared handles, so asking for each again finds
+    // which one this is; they show as the desktop's own shapes.
+    for (const Shape& s : kShapes) {
+        if (LoadCursor(nullptr, s.name) == cursor) {
+            if (SDL_Cursor* sdl = SystemCursor(s.sdl)) SDL_SetCursor(sdl);
+            return;
+        }
+    }
+    // Other cursors are drawn from their masks, once each (cursors are
+    // never destroyed); one that cannot be made shows as the arrow.
+    SDL_Cursor* own = nullptr;
+    if (const auto found = m_ownCursors.find(cursor); found != m_ownCursors.end()) {
+        own = found->second;
+    } else {
+        CursorImage image;
+        SdlCursorBits bits;
+        if (GetCursorImage(cursor, &image) && ConvertCursorMasks(image, &bits))
+            own = SDL_CreateCursor(bits.data.data(), bits.mask.data(), bits.width, bits.height,
+                                   std::min(image.hotX, bits.width - 1), std::min(image.hotY, bits.height - 1));
+        m_ownCursors[cursor] = own;
+    }
+    if (!own) own = SystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (own) SDL_SetCursor(own);
+}
+
+void CSdlWindowBackend::SetClipboardText(const std::string& utf8) { SDL_SetClipboardText(utf8.c_str()); }
+
+bool CSdlWindowBackend::GetClipboardText(std::string* utf8) {
+    if (!SDL_HasClipboardText()) return false;
+    char* text = SDL_GetClipboardText();
+    if (!text) return false;
+    *utf8 = text;
+    SDL_free(text);
+    return !utf8->empty();
+}
+
+void CSdlWindowBackend::Beep() {
+    if (m_pSound && m_pSound->Beep()) return;
+    std::fputs("\a", stderr);
+    std::fflush(stderr);
+}

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# xvfb-smoke.sh BUILD_DIR OUT_PNG [PROGRAM]
+# Runs a program with real windows (default: the demo) on a private Xvfb
+# display, takes a screenshot of the whole screen into OUT_PNG once the
+# program shows something, and fails when the screen stays blank or the
+# program dies first.  Exits 77 (skipped) only when Xvfb is not installed.
+set -euo pipefail
+
+if [ $# -lt 2 ]; then
+  echo "usage: $0 BUILD_DIR OUT_PNG [PROGRAM]" >&2
+  exit 2
+fi
+build_dir=$(cd "$1" && pwd)
+out_png=$2
+program=${3:-$build_dir/tools/demo/tavrin-demo}
+snapshot=$build_dir/tests/platform/sdl/x_root_snapshot
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "Xvfb is not installed; skipping" >&2
+  exit 77
+fi
+for f in "$program" "$snapshot"; do
+  if [ ! -x "$f" ]; then
+    echo "missing: $f" >&2
+    exit 1
+  fi
+done
+program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+# Ends one process of ours: asked first, forced after two seconds (a
+# program may treat the signal as a request it can ignore).
+running() {
+  # A process that has ended but is not yet waited for still answers
+  # kill -0; its state letter in /proc tells (Z).
+  [ -r "/proc/$1/stat" ] && [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -c1)" != Z ]
+}
+stop() {
+  local pid=$1
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 20); do
+    running "$pid" || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+cleanup() {
+  if [ -n "$program_pid" ]; then stop "$program_pid"; fi
+  if [ -n "$xvfb_pid" ]; then stop "$xvfb_pid"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number to fd 3, so runs
+# side by side never collide.  A black root makes "blank" easy to tell.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  if ! running "$xvfb_pid"; then
+    echo "Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "Xvfb gave no display number" >&2
+  exit 1
+fi
+export DISPLAY=:$(head -n1 "$work/display")
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TAVRIN_SCALE=${TAVRIN_SCALE:-1}
+export TAVRIN_SMOKE_SECONDS=60
+
+(cd "$(dirname "$program")" && exec "$program") >"$work/program.log" 2>&1 &
+program_pid=$!
+
+status=0
+"$snapshot" "$out_png" 30 || status=$?
+
+if ! running "$program_pid"; then
+  code=0
+  wait "$program_pid" || code=$?
+  program_pid=
+  echo "$(basename "$program") ended early (status $code):" >&2
+  cat "$work/program.log" >&2
+  exit 1
+fi
+case $status in
+  0) echo "screenshot: $out_png" ;;
+  2) echo "the screen stayed blank: $out_png" >&2; cat "$work/program.log" >&2; exit 1 ;;
+  *) echo "no screenshot taken" >&2; exit 1 ;;
+esac
