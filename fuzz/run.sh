@@ -26,6 +26,7 @@ fuzz_media_container reader/media/seeds
 fuzz_font_files $source_dir/fuzz/reader/chinese/fonts/seeds
 fuzz_input_tables reader/chinese/input/seeds/tables
 fuzz_pinyin_index reader/chinese/input/seeds/pinyin_index
+fuzz_text_drawer $source_dir/fuzz/reader/chinese/text/seeds
 "
 names=$(printf '%s\n' "$targets" | awk 'NF {print $1}')
 # shellcheck disable=SC2086
