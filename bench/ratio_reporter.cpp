@@ -24,20 +24,24 @@ void RatioReporter::Finalize() {
         return found->second.sum / found->second.count;
     };
     std::ostream& out = GetOutputStream();
-    char line[160];
-    std::snprintf(line, sizeof line, "%-16s %-14s %15s %15s %7s\n", "ORPEX", "SQLite", "ORPEX items/s",
-                  "SQLite items/s", "ratio");
-    out << "\nORPEX against SQLite, same data, same run\n" << line;
-    for (const auto& [orpex, sqlite] : m_pairs) {
-        const double a = meanRate(orpex);
-        const double b = meanRate(sqlite);
-        if (a == 0 || b == 0) continue;
-        std::snprintf(line, sizeof line, "%-16s %-14s %15.0f %15.0f %7.2f\n", orpex.c_str(), sqlite.c_str(), a, b,
-                      a / b);
+    const char* a = m_strSubject.c_str();
+    const char* b = m_strReference.c_str();
+    char line[256];
+    const std::string rateA = m_strSubject + " items/s";
+    const std::string rateB = m_strReference + " items/s";
+    std::snprintf(line, sizeof line, "%-20s %-20s %15s %15s %7s\n", a, b, rateA.c_str(), rateB.c_str(), "ratio");
+    out << "\n" << m_strSubject << " against " << m_strReference << ", same data, same run\n" << line;
+    for (const auto& [measured, reference] : m_pairs) {
+        const double x = meanRate(measured);
+        const double y = meanRate(reference);
+        if (x == 0 || y == 0) continue;
+        std::snprintf(line, sizeof line, "%-20s %-20s %15.0f %15.0f %7.2f\n", measured.c_str(), reference.c_str(), x,
+                      y, x / y);
         out << line;
     }
-    out << "ratio = ORPEX items per second / SQLite items per second: above 1 ORPEX is faster,\n"
-           "below 1 it is slower (0.50: SQLite does the same work in half the time).\n";
+    out << "ratio = " << m_strSubject << " items per second / " << m_strReference
+        << " items per second: above 1 " << m_strSubject << " is faster,\n"
+        << "below 1 it is slower (0.50: " << m_strReference << " does the same work in half the time).\n";
     out.flush();
 }
 

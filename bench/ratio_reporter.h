@@ -1,5 +1,6 @@
-// Console output as usual, followed by a table that sets each ORPEX
-// benchmark against its SQLite counterpart from the same run.
+// Console output as usual, followed by a table that sets each measured
+// benchmark against its reference from the same run (by default ORPEX
+// against SQLite).
 #ifndef TAVRIN_BENCH_RATIO_REPORTER_H
 #define TAVRIN_BENCH_RATIO_REPORTER_H
 
@@ -14,10 +15,14 @@ namespace bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    // Each pair names an ORPEX benchmark and the SQLite benchmark it is
-    // compared with, by their registered names.
-    RatioReporter(OutputOptions options, std::vector<std::pair<std::string, std::string>> pairs)
-        : ConsoleReporter(options), m_pairs(std::move(pairs)) {}
+    // Each pair names a measured benchmark and the reference it is compared
+    // with, by their registered names; the labels head the table.
+    RatioReporter(OutputOptions options, std::vector<std::pair<std::string, std::string>> pairs,
+                  std::string subject = "ORPEX", std::string reference = "SQLite")
+        : ConsoleReporter(options),
+          m_pairs(std::move(pairs)),
+          m_strSubject(std::move(subject)),
+          m_strReference(std::move(reference)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
@@ -28,6 +33,8 @@ private:
         int count = 0;
     };
     std::vector<std::pair<std::string, std::string>> m_pairs;
+    std::string m_strSubject;
+    std::string m_strReference;
     std::map<std::string, Rate> m_itemsPerSecond;  // by registered name
 };
 
