@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything (which also compiles the
 # sample book and generates the fonts and input tables beside where the
 # reader will live) and shows it working.  Until the reader program exists
-# this inspects the sample book with the ORPEX tool.
+# this inspects the sample book with the ORPEX tool and, when there is a
+# display, starts the platform demo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -23,3 +24,9 @@ pos=$("$orpex" keys "$book.idx" '#BOOKNAME' | awk 'NR==1 {print $1}')
 # Book text is GB2312; a terminal wants UTF-8.
 "$orpex" get --raw "$book.dat" "$pos" | tr -d '\0' | iconv -f GB2312 -t UTF-8
 echo
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  build/tools/demo/tavrin-demo
+else
+  echo "no display: not starting tavrin-demo (TAVRIN_BACKEND=headless needs scripted input)"
+fi
