@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (which also compiles the
-# sample book and generates the fonts and input tables beside where the
-# reader will live) and shows it working.  Until the reader program exists
-# this inspects the sample book with the ORPEX tool and, when there is a
-# display, starts the platform demo.
+# sample book and generates the fonts and input tables beside the reader)
+# and shows it working: it inspects the sample book with the ORPEX tool,
+# makes sure the reader opens the sample book on its first start, and starts
+# the reader when there is a display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -25,8 +25,27 @@ pos=$("$orpex" keys "$book.idx" '#BOOKNAME' | awk 'NR==1 {print $1}')
 "$orpex" get --raw "$book.dat" "$pos" | tr -d '\0' | iconv -f GB2312 -t UTF-8
 echo
 
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  build/tools/demo/tavrin-demo
+set +x
+# The reader keeps its settings beside the program (tavrin.ini), or in the
+# configuration directory when the program's folder cannot be written.  With
+# no profile yet, the first start opens the sample book.
+program=build/reader/tavrin
+program_dir=$(cd "$(dirname "$program")" && pwd)
+if [ -w "$program_dir" ]; then
+  profile=$program_dir/tavrin.ini
 else
-  echo "no display: not starting tavrin-demo (TAVRIN_BACKEND=headless needs scripted input)"
+  config=${XDG_CONFIG_HOME:-}
+  case $config in /*) ;; *) config=$HOME/.config ;; esac
+  profile=$config/tavrin/tavrin.ini
+fi
+if [ ! -e "$profile" ]; then
+  mkdir -p "$(dirname "$profile")"
+  printf '[Settings]\nLastBookName=%s\n' "$(cd "$(dirname "$book")" && pwd)/$(basename "$book").dat" >"$profile"
+  echo "wrote $profile (opens the sample book)"
+fi
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  "$program"
+else
+  echo "no display: not starting $program (TAVRIN_BACKEND=headless runs it without one, once)"
 fi

@@ -23,6 +23,8 @@ MediaMessageBoxFn g_showMessage = DebugMessageBox;
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CMediaContainer, CObject)
+
 void SetMediaMessageBox(MediaMessageBoxFn show) { g_showMessage = show ? show : DebugMessageBox; }
 
 bool IsPlainMediaName(const std::string& name) {

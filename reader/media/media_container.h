@@ -9,6 +9,7 @@
 
 #include "media/media_format.h"
 
+#include <platform/framework/object.h>
 #include <platform/types.h>
 
 #include <cstdint>
@@ -34,8 +35,9 @@ void SetMediaMessageBox(MediaMessageBoxFn show);
 // container into a directory of their own.
 bool IsPlainMediaName(const std::string& name);
 
-// Will derive from the framework's CObject once the framework exists.
-class CMediaContainer {
+class CMediaContainer : public CObject {
+    DECLARE_DYNAMIC(CMediaContainer)
+
 public:
     // bookFileName is the path of the book's .dat file; the container is the
     // same path with everything from the last "." replaced by ".mmd".  A
@@ -43,7 +45,7 @@ public:
     explicit CMediaContainer(const std::string& bookFileName);
     CMediaContainer(const CMediaContainer&) = delete;
     CMediaContainer& operator=(const CMediaContainer&) = delete;
-    ~CMediaContainer();
+    ~CMediaContainer() override;
 
     // The open container, or 0 when there is none.  Bitmaps are read in
     // place through it at an item's offset; the container keeps ownership.

@@ -1,0 +1,86 @@
+#include "tavrin_app.h"
+
+#include "about_dialog.h"
+#include "profile.h"
+#include "tavrin_doc.h"
+#include "tavrin_frame.h"
+#include "tavrin_view.h"
+
+#include <platform/kernel/module.h>
+
+#include <string>
+
+namespace {
+
+// The document reaches the application's flag through this hook.
+void SetAppBookOpened(bool opened) {
+    if (CTavrinApp* app = GetTavrinApp()) app->m_bBookOpened = opened ? TRUE : FALSE;
+}
+
+// The user guide lies beside the program.
+std::string HelpFileBesideProgram() {
+    char path[1024] = {};
+    const int length = GetModuleFileName(static_cast<HINSTANCE>(nullptr), path, static_cast<int>(sizeof path));
+    std::string program(path, length > 0 ? static_cast<size_t>(length) : 0);
+    const size_t slash = program.find_last_of("/\\");
+    const std::string dir = slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
+    return dir + "user-guide.html";
+}
+
+bool IsKeyDown(UINT message) { return message == WM_KEYDOWN || message == WM_SYSKEYDOWN; }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CTavrinApp, CWinApp)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+END_MESSAGE_MAP()
+
+CTavrinApp::CTavrinApp() : CWinApp(nullptr) {}
+
+CTavrinApp::~CTavrinApp() { SetBookOpenedFlagHook(nullptr); }
+
+CTavrinApp* GetTavrinApp() { return dynamic_cast<CTavrinApp*>(AfxGetApp()); }
+
+CTavrinFrame* CTavrinApp::GetMainFrame() const { return dynamic_cast<CTavrinFrame*>(m_pMainWnd); }
+
+BOOL CTavrinApp::InitInstance() {
+    SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
+    // The framework keeps its recent-file list in the reader's own profile.
+    char ini[1024] = {};
+    if (GetIniPath(ini, static_cast<int>(sizeof ini)) > 0) SetProfileName(ini);
+    SetHelpFilePath(HelpFileBesideProgram().c_str());
+    LoadStdProfileSettings(4);
+    AddDocTemplate(new CSingleDocTemplate(IDR_TAVRIN_MAINFRAME, RUNTIME_CLASS(CTavrinDoc), RUNTIME_CLASS(CTavrinFrame),
+                                          RUNTIME_CLASS(CTavrinView)));
+    SetBookOpenedFlagHook(SetAppBookOpened);
+    m_bBookOpened = FALSE;
+    OnFileNew();
+    if (!m_bBookOpened) OnFileOpen();
+    if (CTavrinFrame* frame = GetMainFrame()) {
+        // The panes were made while the frame was still hidden; now that it
+        // shows, the active pane (the topic pane) really gets the focus.
+        if (frame->m_wndSplitter.GetSafeHwnd() != nullptr) frame->m_wndSplitter.NoteFocus(nullptr);
+        frame->ClearTopicTitle();
+        frame->AnnounceBook();
+    }
+    return TRUE;
+}
+
+BOOL CTavrinApp::OfferToAddOns(MSG*) { return FALSE; }
+
+BOOL CTavrinApp::PreTranslateMessage(MSG* pMsg) {
+    HWND main = m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : nullptr;
+    if (pMsg->message == WM_KEYDOWN && main != nullptr && (pMsg->hwnd == main || IsChild(main, pMsg->hwnd))) {
+        // The panes route their keys through the frame; the key still goes on
+        // to the focused window, since the frame never answers non-zero.
+        if (::SendMessage(main, WM_TAVRIN_KEY, pMsg->wParam, pMsg->lParam) != 0) return TRUE;
+    } else if (IsKeyDown(pMsg->message) || pMsg->message == WM_RBUTTONDOWN) {
+        if (OfferToAddOns(pMsg)) return TRUE;
+    }
+    return CWinApp::PreTranslateMessage(pMsg);
+}
+
+void CTavrinApp::OnAppAbout() {
+    CAboutDialog about(m_pMainWnd);
+    about.DoModal();
+}

@@ -1,0 +1,266 @@
+#include "tavrin_frame.h"
+
+#include "profile.h"
+#include "status_clock.h"
+#include "tavrin_doc.h"
+#include "tavrin_view.h"
+
+#include <chinese/text/text_drawer.h>
+
+#include <platform/kernel/memory.h>
+#include <platform/kernel/strings.h>
+
+#include <ctime>
+#include <iterator>
+
+using namespace tavrin_cmd;
+
+namespace {
+
+// The toolbar's slots from the left, with the strip image of each button.
+struct ToolbarSlot {
+    UINT id;
+    int image;
+};
+const ToolbarSlot kToolbarSlots[] = {
+    {kOpen, 0},          {ID_SEPARATOR, 0},   {kContentOnly, 9},   {kContentAndTopic, 10}, {kTopicOnly, 11},
+    {ID_SEPARATOR, 0},   {kSearchGlobal, 13}, {kSearchIndex, 15},  {kSetBookmark, 17},     {kBookmarkList, 14},
+    {ID_SEPARATOR, 0},   {kHistoryList, 16},  {kCopySelection, 4}, {kPrintTopic, 6},       {ID_SEPARATOR, 0},
+    {kPreviousTopic, 18}, {kNextTopic, 20},   {ID_SEPARATOR, 0},   {ID_APP_ABOUT, 25},     {kHelp, 7},
+};
+constexpr int kSeparatorWidth = 6;
+
+const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_DATE, ID_INDICATOR_TIME, ID_INDICATOR_ELAPSED};
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CTavrinFrame, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CTavrinFrame, CFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_WM_TIMER()
+    ON_WM_SETFOCUS()
+    ON_MESSAGE(WM_TAVRIN_FETCHTEXT, OnFetchText)
+    ON_MESSAGE(WM_TAVRIN_SHOWTOPIC, OnShowTopic)
+    ON_MESSAGE(WM_TAVRIN_KEY, OnPaneKey)
+    ON_COMMAND(kOpen, OnOpen)
+    ON_COMMAND(kTopicOnly, OnTopicOnly)
+    ON_COMMAND(kContentOnly, OnContentOnly)
+    ON_COMMAND(kContentAndTopic, OnContentAndTopic)
+    ON_COMMAND(kNextTopic, OnNextTopic)
+    ON_COMMAND(kPreviousTopic, OnPreviousTopic)
+    ON_COMMAND(kLastResult, OnLastResult)
+    ON_COMMAND(kHelp, OnHelp)
+    ON_COMMAND(kSearchGlobal, OnLaterCommand)
+    ON_COMMAND(kSearchIndex, OnLaterCommand)
+    ON_COMMAND(kSetBookmark, OnLaterCommand)
+    ON_COMMAND(kBookmarkList, OnLaterCommand)
+    ON_COMMAND(kHistoryList, OnLaterCommand)
+    ON_COMMAND(kCopySelection, OnLaterCommand)
+    ON_COMMAND(kCopyTopic, OnLaterCommand)
+    ON_COMMAND(kPrintTopic, OnLaterCommand)
+    ON_COMMAND(kPrintSelection, OnLaterCommand)
+    ON_COMMAND(kStartDictionary, OnLaterCommand)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_DATE, OnUpdateDatePane)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_TIME, OnUpdateTimePane)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_ELAPSED, OnUpdateElapsedPane)
+END_MESSAGE_MAP()
+
+CTavrinFrame::CTavrinFrame()
+    : m_pTextDrawer(new CTextDrawer("hza.16", "ascii.bin", "")),
+      m_hResultList(GlobalAlloc(GHND, kResultListSize)),
+      m_hHistory(GlobalAlloc(GHND, kHistorySize)),
+      m_hBookmarks(GlobalAlloc(GHND, kBookmarkSize)) {}
+
+CTavrinFrame::~CTavrinFrame() {
+    if (m_hResultList != nullptr) GlobalFree(m_hResultList);
+    if (m_hHistory != nullptr) GlobalFree(m_hHistory);
+    if (m_hBookmarks != nullptr) GlobalFree(m_hBookmarks);
+    m_hResultList = m_hHistory = m_hBookmarks = nullptr;
+    delete m_pAddOns;
+    m_pAddOns = nullptr;
+    delete m_pTextDrawer;
+    m_pTextDrawer = nullptr;
+}
+
+CTavrinDoc* CTavrinFrame::GetTavrinDoc() { return dynamic_cast<CTavrinDoc*>(GetActiveDocument()); }
+
+int CTavrinFrame::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
+
+    if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR)) return -1;
+    m_wndToolBar.SetSizes(SIZE{kToolbarButtonWidth, kToolbarButtonHeight}, SIZE{kToolbarImageWidth, kToolbarImageHeight});
+    if (!m_wndToolBar.LoadBitmap(IDR_TAVRIN_MAINFRAME)) return -1;
+    UINT ids[std::size(kToolbarSlots)];
+    for (size_t i = 0; i < std::size(kToolbarSlots); ++i) ids[i] = kToolbarSlots[i].id;
+    if (!m_wndToolBar.SetButtons(ids, static_cast<int>(std::size(ids)))) return -1;
+    for (size_t i = 0; i < std::size(kToolbarSlots); ++i) {
+        const ToolbarSlot& slot = kToolbarSlots[i];
+        if (slot.id == ID_SEPARATOR)
+            m_wndToolBar.SetButtonInfo(static_cast<int>(i), ID_SEPARATOR, TBBS_SEPARATOR, kSeparatorWidth);
+        else
+            m_wndToolBar.SetButtonInfo(static_cast<int>(i), slot.id, TBBS_BUTTON, slot.image);
+    }
+
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
+        return -1;
+    SizeStatusPanes();
+    SetMessageText(AFX_IDS_IDLEMESSAGE);
+
+    m_tStarted = static_cast<int32_t>(std::time(nullptr));
+    // Add-ons are loaded here once they exist; none are yet.
+    PlaceFromProfile();
+    StartClockTimer(this);
+    RecalcLayout();
+    return 0;
+}
+
+void CTavrinFrame::SizeStatusPanes() {
+    // Each clock pane is as wide as its text now, measured in the frame's
+    // client context (date, time, and the zero elapsed time).
+    char texts[3][kClockTextSize] = {};
+    GetDateText(texts[0]);
+    GetTimeText(texts[1]);
+    FormatTime(0, texts[2]);
+    CClientDC dc(this);
+    for (int pane = 1; pane <= 3; ++pane) {
+        UINT id = 0;
+        UINT style = 0;
+        int width = 0;
+        m_wndStatusBar.GetPaneInfo(pane, id, style, width);
+        width = dc.GetTextExtent(texts[pane - 1], lstrlen(texts[pane - 1])).cx;
+        m_wndStatusBar.SetPaneInfo(pane, id, style, width);
+    }
+}
+
+void CTavrinFrame::PlaceFromProfile() {
+    RECT rect = ReadWindowRect(0);
+    if (rect.right <= rect.left || rect.bottom <= rect.top) {
+        const int width = GetSystemMetrics(SM_CXSCREEN);
+        const int height = GetSystemMetrics(SM_CYSCREEN);
+        rect = RECT{0, 0, width, height * 4 / 5};
+    }
+    MoveWindow(&rect);
+}
+
+BOOL CTavrinFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
+    return m_wndSplitter.CreatePanes(this, pContext);
+}
+
+void CTavrinFrame::OnClose() {
+    SaveSettings();
+    CFrameWnd::OnClose();
+}
+
+void CTavrinFrame::SaveSettings() {
+    // The stored rectangle is the normal one, not the maximised or minimised.
+    if (IsZoomed() || IsIconic()) {
+        ShowWindow(SW_RESTORE);
+        UpdateWindow();
+    }
+    RECT rect{};
+    GetWindowRect(&rect);
+    CString value;
+    value.Format("%d,%d,%d,%d", static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.right),
+                 static_cast<int>(rect.bottom));
+    WriteIniString("Settings", "WindowSize", value);
+    value.Format("%d", m_wndSplitter.m_nContentWidth);
+    WriteIniString("Settings", "ContentWidth", value);
+}
+
+void CTavrinFrame::OnDestroy() {
+    KillTimer(kStatusTimer);
+    // The modeless dialogs die with the frame; each clears its own pointer
+    // when it is gone, so every pointer is read afresh.
+    CDialog** dialogs[] = {&m_pSearchResultDlg, &m_pHistoryDlg, &m_pBookmarkListDlg, &m_pIndexSearchDlg};
+    for (CDialog** slot : dialogs) {
+        CDialog* dialog = *slot;
+        *slot = nullptr;
+        if (dialog != nullptr && dialog->m_hWnd != nullptr) dialog->DestroyWindow();
+    }
+    // Add-ons are told and unloaded here once they exist.
+    CFrameWnd::OnDestroy();
+}
+
+// A tick does nothing itself: after it idle time refreshes the clock panes.
+void CTavrinFrame::OnTimer(UINT) {}
+
+void CTavrinFrame::OnSetFocus(CWnd*) {
+    if (m_wndSplitter.m_hWnd != nullptr) m_wndSplitter.NoteFocus(nullptr);
+}
+
+BOOL CTavrinFrame::OfferCommandToAddOns(WPARAM, LPARAM) { return FALSE; }
+
+BOOL CTavrinFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (OfferCommandToAddOns(wParam, lParam)) return TRUE;
+    return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CTavrinFrame::OnFetchText(WPARAM wParam, LPARAM lParam) {
+    HGLOBAL block = reinterpret_cast<HGLOBAL>(wParam);
+    LPCSTR key = reinterpret_cast<LPCSTR>(lParam);
+    CTavrinDoc* doc = GetTavrinDoc();
+    if (doc != nullptr && block != nullptr && key != nullptr) doc->GetTopic(key, &block);
+    return 1;
+}
+
+LRESULT CTavrinFrame::OnShowTopic(WPARAM wParam, LPARAM lParam) {
+    LPCSTR key = reinterpret_cast<LPCSTR>(lParam);
+    if (key != nullptr && m_wndSplitter.m_hWnd != nullptr)
+        m_wndSplitter.ShowTopic(key, static_cast<int>(static_cast<intptr_t>(wParam)));
+    return 1;
+}
+
+LRESULT CTavrinFrame::OnPaneKey(WPARAM wParam, LPARAM) {
+    if (m_wndSplitter.m_hWnd != nullptr) m_wndSplitter.RouteKey(static_cast<UINT>(wParam));
+    return 0;
+}
+
+BOOL CTavrinFrame::AddHistoryEntry(LPCSTR key, LPCSTR pathTitle) {
+    return m_wndSplitter.AddHistoryEntry(key, pathTitle);
+}
+
+void CTavrinFrame::ClearTopicTitle() {
+    if (m_wndSplitter.m_hWnd != nullptr) m_wndSplitter.ClearTopicTitle();
+}
+
+void CTavrinFrame::AnnounceBook() {
+    CTavrinDoc* doc = GetTavrinDoc();
+    m_strAnnouncedBook = doc != nullptr ? doc->m_strBookPath : CString();
+}
+
+void CTavrinFrame::NotifyTopicShown(LPCSTR) {}
+
+void CTavrinFrame::OnOpen() {
+    SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    ClearTopicTitle();
+    AnnounceBook();
+}
+
+void CTavrinFrame::OnTopicOnly() { m_wndSplitter.ShowTopicOnly(); }
+void CTavrinFrame::OnContentOnly() { m_wndSplitter.ShowContentOnly(); }
+void CTavrinFrame::OnContentAndTopic() { m_wndSplitter.ShowContentAndTopic(); }
+void CTavrinFrame::OnNextTopic() { m_wndSplitter.NextTopic(); }
+void CTavrinFrame::OnPreviousTopic() { m_wndSplitter.PreviousTopic(); }
+
+void CTavrinFrame::OnLastResult() {
+    if (m_strLastQuery.IsEmpty()) {
+        AfxMessageBox("No Search Result Found.", MB_OK);
+        return;
+    }
+    // A stored query: its result dialog comes with the search results.
+    if (m_pSearchResultDlg != nullptr && m_pSearchResultDlg->m_hWnd != nullptr) m_pSearchResultDlg->SetFocus();
+}
+
+void CTavrinFrame::OnHelp() {
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(0, HELP_INDEX);
+}
+
+void CTavrinFrame::OnLaterCommand() {}
+
+void CTavrinFrame::OnUpdateDatePane(CCmdUI* pCmdUI) { UpdateDatePane(pCmdUI); }
+void CTavrinFrame::OnUpdateTimePane(CCmdUI* pCmdUI) { UpdateTimePane(pCmdUI); }
+void CTavrinFrame::OnUpdateElapsedPane(CCmdUI* pCmdUI) { UpdateElapsedPane(pCmdUI, static_cast<time_t>(m_tStarted)); }

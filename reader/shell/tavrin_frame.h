@@ -1,0 +1,114 @@
+// CTavrinFrame: the reader's main window.  Its client is the splitter with
+// the content pane and the topic pane; it owns the shared text drawer, the
+// text stores shared with the navigation dialogs (result list, history,
+// bookmarks), one pointer per modeless dialog and the add-ons.  It carries
+// the command table (menu, accelerators, toolbar), the status bar with the
+// date, time and elapsed-time panes, the messages through which other
+// windows reach the open book (4864 fetch text, 4865 show topic, 2025 key
+// routing), and saves the window placement and content width on close.
+#ifndef READER_SHELL_TAVRIN_FRAME_H
+#define READER_SHELL_TAVRIN_FRAME_H
+
+#include "split_view.h"
+#include "resources/tavrin_ids.h"
+
+#include <platform/framework/framework.h>
+
+#include <cstdint>
+
+class CTextDrawer;
+class CTavrinDoc;
+
+// Status-bar indicators beside the message pane.
+inline constexpr UINT ID_INDICATOR_DATE = 500;
+inline constexpr UINT ID_INDICATOR_TIME = 501;
+inline constexpr UINT ID_INDICATOR_ELAPSED = 502;
+
+class CTavrinFrame : public CFrameWnd, public ISplitViewHost {
+    DECLARE_DYNCREATE(CTavrinFrame)
+
+public:
+    static constexpr DWORD kHistorySize = 61440;
+    static constexpr DWORD kBookmarkSize = 32512;
+    static constexpr DWORD kResultListSize = 16;
+    static constexpr UINT kStatusTimer = 1;
+
+    CTavrinFrame();
+    ~CTavrinFrame() override;
+
+    // Fields, in the order the rest of the reader knows them.
+    CSplitView m_wndSplitter;
+    CDialog* m_pSearchResultDlg = nullptr;
+    CDialog* m_pHistoryDlg = nullptr;
+    CDialog* m_pBookmarkListDlg = nullptr;
+    CDialog* m_pIndexSearchDlg = nullptr;
+    CTextDrawer* m_pTextDrawer = nullptr;  // owned; "hza.16" and "ascii.bin"
+    HGLOBAL m_hResultList = nullptr;       // 16 bytes at start
+    CString m_strLastQuery;                // empty: no search yet
+    BOOL m_bLastScopeEntire = FALSE;
+    HGLOBAL m_hHistory = nullptr;    // 61440 bytes of history entries
+    HGLOBAL m_hBookmarks = nullptr;  // 32512 bytes of bookmark entries
+    int32_t m_tStarted = 0;          // calendar time of the frame's creation
+    CObList* m_pAddOns = nullptr;    // owned; null while no add-on is loaded
+    HWND m_hWndDictionary = nullptr;
+    CString m_strAnnouncedBook;
+    CStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
+
+    // ISplitViewHost: the shared text drawer (never null while the frame
+    // exists), the entry blocks, the add-ons' topic notification.
+    CTextDrawer* GetTextDrawer() const override { return m_pTextDrawer; }
+    HGLOBAL GetHistoryBlock() override { return m_hHistory; }
+    HGLOBAL GetBookmarkBlock() override { return m_hBookmarks; }
+    void NotifyTopicShown(LPCSTR key) override;
+
+    CTavrinDoc* GetTavrinDoc();
+
+    // Appends the history entry of the topic being left: TAB, the book's
+    // file name, TAB, path title, "\t(ID=" key ") " and "Pos=%d/%d; " (or
+    // "Pos=0; ").  Dropped when the store would exceed 61440 bytes.
+    BOOL AddHistoryEntry(LPCSTR key, LPCSTR pathTitle);
+    // The topic bar's text becomes empty and the frame repaints.
+    void ClearTopicTitle();
+    // Tells the add-ons about the current book (a hook for now: remembers
+    // the announced path).
+    void AnnounceBook();
+    // Where the add-ons would see a command before its normal routing;
+    // TRUE swallows it.  Nothing is loaded yet, so nothing is swallowed.
+    virtual BOOL OfferCommandToAddOns(WPARAM wParam, LPARAM lParam);
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnClose();
+    afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT nIDEvent);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg LRESULT OnFetchText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnShowTopic(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPaneKey(WPARAM wParam, LPARAM lParam);
+
+    afx_msg void OnOpen();
+    afx_msg void OnTopicOnly();
+    afx_msg void OnContentOnly();
+    afx_msg void OnContentAndTopic();
+    afx_msg void OnNextTopic();
+    afx_msg void OnPreviousTopic();
+    afx_msg void OnLastResult();
+    afx_msg void OnHelp();
+    afx_msg void OnLaterCommand();  // wired commands whose work comes later
+    afx_msg void OnUpdateDatePane(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateTimePane(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateElapsedPane(CCmdUI* pCmdUI);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void SizeStatusPanes();
+    void PlaceFromProfile();
+    void SaveSettings();
+};
+
+#endif

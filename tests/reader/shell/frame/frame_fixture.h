@@ -1,0 +1,61 @@
+// The reader started end to end on the headless screen: a small book
+// compiled by tavrin-mkbook into the test's folder, a profile of the test's
+// own (the profile functions act as if the program lived in that folder),
+// the real resources and the application's own start-up and message loop.
+#ifndef TESTS_READER_SHELL_FRAME_FRAME_FIXTURE_H
+#define TESTS_READER_SHELL_FRAME_FRAME_FIXTURE_H
+
+#include <platform/headless/headless_backend.h>
+#include <shell/tavrin_app.h>
+#include <shell/tavrin_frame.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace frame_test {
+
+std::string WindowText(HWND hwnd);
+// A child (at any depth) whose text contains part; null when none.
+HWND ChildContaining(HWND window, const std::string& part);
+// A click at once, from inside a scripted step.
+void ClickNow(POINT screen);
+void DoubleClickNow(POINT screen);
+POINT Centre(HWND window);
+
+}  // namespace frame_test
+
+class ReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The test book: heading "Poems" (key 0) with "Quiet Night" (101) and
+    // "Spring Dawn" (102) below it, then "About" (201).  Its .dat path.
+    std::string BuildBook(const std::string& name = "poems");
+    // Settings/key = value in the test's profile.
+    void WriteSetting(const char* key, const std::string& value);
+    std::string ReadSetting(const char* key);
+
+    // Starts the reader (steps already scripted run inside the start-up's
+    // modal loops, e.g. the file-open dialog).
+    void Start();
+    // Closes the main window as the last step and runs the program's loop.
+    void RunScript();
+
+    // Screen point of a content-list row's text.
+    POINT RowPoint(int row);
+    int SelectedRow();
+    int RowCount();
+    std::string TopicBarText();
+    std::string HistoryText();
+
+    CHeadlessBackend* hb = nullptr;
+    std::filesystem::path dir;
+    std::unique_ptr<CTavrinApp> app;
+    CTavrinFrame* frame = nullptr;
+};
+
+#endif

@@ -1,0 +1,377 @@
+// The reader end to end: start-up with and without a profile, the command
+// table's menus, view modes and Tab, previous and next topic at the ends,
+// choosing entries (the topic shown, the history written), the settings
+// saved on close and read on the next start, a damaged book, the About box.
+#include "frame_fixture.h"
+
+#include <shell/about_dialog.h>
+#include <shell/profile.h>
+
+#include <platform/framework/file_dialog.h>
+
+#include <filesystem>
+
+using namespace frame_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The framework's file dialog is the active window with the name box.
+bool FileDialogIsUp() {
+    HWND active = GetActiveWindow();
+    return active != nullptr && GetDlgItem(active, kFileDlgNameEdit) != nullptr;
+}
+
+// A message box of the reader: the application's title as caption and a
+// single OK button (its text is painted, not a child).
+bool IsMessageBox(HWND window) {
+    return window != nullptr && WindowText(window) == "Tavrin Windows Application" &&
+           ChildContaining(window, "OK") != nullptr && ChildContaining(window, "Cancel") == nullptr &&
+           GetDlgItem(window, kFileDlgNameEdit) == nullptr;
+}
+
+}  // namespace
+
+TEST_F(ReaderTest, FirstStartWithoutProfileShowsTheFileOpenDialog) {
+    bool dialogShown = false;
+    bool frameVisible = false;
+    hb->Run([&] {
+        dialogShown = FileDialogIsUp();
+        frameVisible = AfxGetMainWnd() != nullptr && AfxGetMainWnd()->IsWindowVisible();
+    });
+    hb->Key(VK_ESCAPE);
+    Start();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(frameVisible);
+    EXPECT_FALSE(app->m_bBookOpened);
+    // Cancelling leaves the reader running without a book.
+    hb->Run([&] {
+        EXPECT_EQ(GetActiveWindow(), frame->m_hWnd);
+        EXPECT_EQ(RowCount(), 0);
+    });
+    RunScript();
+}
+
+TEST_F(ReaderTest, LastBookReopensWithoutTheDialog) {
+    WriteSetting("LastBookName", BuildBook());
+    bool dialogShown = false;
+    hb->Run([&] { dialogShown = FileDialogIsUp(); });
+    Start();
+    EXPECT_TRUE(app->m_bBookOpened);
+    hb->Run([&] {
+        EXPECT_FALSE(dialogShown);
+        EXPECT_GT(RowCount(), 0);
+        EXPECT_EQ(TopicBarText(), "");
+        EXPECT_EQ(WindowText(frame->m_hWnd).find("TAVRIN Version 2.00"), 0u);
+    });
+    RunScript();
+}
+
+TEST_F(ReaderTest, MenusCarryTheCommandTable) {
+    WriteSetting("LastBookName", BuildBook());
+    Start();
+    struct Item {
+        int menu;
+        int position;
+        const char* text;
+        UINT id;
+    };
+    const Item items[] = {
+        {0, 0, "&Open...\tCtrl+O", 2048},
+        {0, 2, "&Search Global\tCtrl+S", 2067},
+        {0, 3, "&Search Index\tCtrl+I", 2068},
+        {0, 5, "&Set Bookmark\tCtrl+M", 2069},
+        {0, 6, "&Bookmark List\tCtrl+B", 2070},
+        {0, 8, "&Previous Topic\tF7", 2079},
+        {0, 9, "&Netx Topic\tF8", 2078},
+        {0, 13, "E&xit", ID_APP_EXIT},
+        {1, 0, "&Content Only\tF2", 2064},
+        {1, 1, "&Topic Only\tF3", 2065},
+        {1, 2, "&Content and Topic\tF9", 2066},
+        {1, 4, "&Result of last Search\tCtrl+R", 2076},
+        {1, 6, "&Toolbar", ID_VIEW_TOOLBAR},
+        {1, 7, "&Status Bar", ID_VIEW_STATUS_BAR},
+        {2, 0, "&History List\tCtrl+H", 2071},
+        {2, 3, "Print To&pic", 2073},
+        {2, 4, "Print Se&lected Text", 2080},
+        {2, 6, "&Start MIRUF\tCtrl+D", 2077},
+        {3, 0, "&Help\tF1", 2074},
+        {3, 1, "&About Tavrin...\tCtrl+A", ID_APP_ABOUT},
+    };
+    HMENU bar = GetMenu(frame->m_hWnd);
+    ASSERT_NE(bar, nullptr);
+    const char* titles[] = {"&Database", "&View", "&Tools", "&Help"};
+    for (int i = 0; i < 4; ++i) {
+        char text[64] = {};
+        GetMenuString(bar, static_cast<UINT>(i), text, static_cast<int>(sizeof text), MF_BYPOSITION);
+        EXPECT_STREQ(text, titles[i]);
+    }
+    for (const Item& item : items) {
+        HMENU popup = GetSubMenu(bar, item.menu);
+        ASSERT_NE(popup, nullptr);
+        char text[64] = {};
+        GetMenuString(popup, static_cast<UINT>(item.position), text, static_cast<int>(sizeof text), MF_BYPOSITION);
+        EXPECT_STREQ(text, item.text) << "menu " << item.menu << " item " << item.position;
+        EXPECT_EQ(GetMenuItemID(popup, item.position), item.id) << item.text;
+    }
+    // The Copy submenu of Tools.
+    HMENU copy = GetSubMenu(GetSubMenu(bar, 2), 1);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(GetMenuItemID(copy, 0), 2072u);
+    EXPECT_EQ(GetMenuItemID(copy, 1), 2075u);
+    // Twenty toolbar slots with the command ids in order, and four panes.
+    const UINT slots[] = {2048, 0,    2065, 2066, 2064, 0,    2067, 2068, 2069, 2070,
+                          0,    2071, 2072, 2073, 0,    2079, 2078, 0,    ID_APP_ABOUT, 2074};
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(frame->m_wndToolBar.GetItemID(i), slots[i]) << "slot " << i;
+    EXPECT_EQ(frame->m_wndToolBar.GetItemID(20), ID_SEPARATOR);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(frame->m_wndStatusBar.GetItemID(i), static_cast<UINT>(499 + i));
+    RunScript();
+}
+
+TEST_F(ReaderTest, ViewModeKeysAndTab) {
+    WriteSetting("LastBookName", BuildBook());
+    Start();
+    CSplitView& split = frame->m_wndSplitter;
+    auto contentWidth = [&] {
+        int cur = 0;
+        int min = 0;
+        split.GetColumnInfo(0, cur, min);
+        return cur;
+    };
+    hb->Run([&] {
+        EXPECT_TRUE(split.m_bTopicActive);
+    });
+    // Tab with both panes shown moves to the content pane and back.
+    hb->Key(VK_TAB);
+    hb->Run([&] { EXPECT_FALSE(split.m_bTopicActive); });
+    hb->Key(VK_TAB);
+    hb->Run([&] { EXPECT_TRUE(split.m_bTopicActive); });
+    // F3 keeps the topic pane alone, F2 the content pane alone, F9 both.
+    hb->Key(VK_F3);
+    hb->Run([&] {
+        EXPECT_EQ(contentWidth(), 0);
+        EXPECT_TRUE(split.m_bTopicActive);
+    });
+    // Tab in a one-pane mode switches to the other single pane.
+    hb->Key(VK_TAB);
+    hb->Run([&] {
+        EXPECT_TRUE(split.OneColumnHidden());
+        EXPECT_GT(contentWidth(), 100);
+        EXPECT_FALSE(split.m_bTopicActive);
+    });
+    hb->Key(VK_F9);
+    hb->Run([&] { EXPECT_FALSE(split.OneColumnHidden()); });
+    hb->Key(VK_F2);
+    hb->Run([&] {
+        EXPECT_TRUE(split.OneColumnHidden());
+        EXPECT_FALSE(split.m_bTopicActive);
+    });
+    // The View menu's "Content Only" item hides the content pane (2064).
+    hb->Key('V', false, false, true);
+    hb->Key(VK_RETURN);
+    hb->Run([&] {
+        EXPECT_EQ(contentWidth(), 0);
+        EXPECT_TRUE(split.m_bTopicActive);
+    });
+    RunScript();
+}
+
+TEST_F(ReaderTest, ToolbarButtonsShowTheirPicturesAndRunTheirCommands) {
+    WriteSetting("LastBookName", BuildBook());
+    Start();
+    CToolBar& bar = frame->m_wndToolBar;
+    auto buttonCentre = [&](UINT id) {
+        RECT r{};
+        bar.GetItemRect(bar.CommandToIndex(id), &r);
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        bar.ClientToScreen(&p);
+        return p;
+    };
+    hb->Run([&] {
+        // The Open button's yellow folder and the Help button's blue mark.
+        const POINT open = buttonCentre(2048);
+        EXPECT_EQ(hb->ScreenPixel(open.x, open.y + 2), RGB(255, 255, 0));
+        const POINT help = buttonCentre(2074);
+        EXPECT_EQ(hb->ScreenPixel(help.x, help.y + 5), RGB(0, 0, 255));
+        ClickNow(buttonCentre(2065));
+    });
+    hb->Run([&] {
+        EXPECT_TRUE(frame->m_wndSplitter.OneColumnHidden());
+        EXPECT_FALSE(frame->m_wndSplitter.m_bTopicActive);
+        ClickNow(buttonCentre(2066));
+    });
+    hb->Run([&] { EXPECT_FALSE(frame->m_wndSplitter.OneColumnHidden()); });
+    RunScript();
+}
+
+TEST_F(ReaderTest, ChoosingEntriesShowsTopicsAndWritesHistory) {
+    WriteSetting("LastBookName", BuildBook());
+    Start();
+    CSplitView& split = frame->m_wndSplitter;
+    // The heading starts closed: a click selects it (the content pane
+    // becomes active) and Space opens it.
+    hb->Run([&] {
+        ASSERT_EQ(RowCount(), 2);
+        ClickNow(RowPoint(0));
+    });
+    hb->Key(VK_SPACE);
+    hb->Run([&] {
+        EXPECT_FALSE(split.m_bTopicActive);
+        ASSERT_EQ(RowCount(), 4);
+        EXPECT_EQ(std::string(CContentList::Title(split.m_wndContent.NodeOfRow(1))), "Quiet Night");
+        DoubleClickNow(RowPoint(1));
+    });
+    hb->Run([&] {
+        EXPECT_EQ(TopicBarText(), "Poems | Quiet Night");
+        char row[128] = {};
+        ASSERT_TRUE(split.m_wndTopic.RowText(0, row, static_cast<int>(sizeof row)));
+        EXPECT_STREQ(row, "Before my bed the moonlight");
+        EXPECT_EQ(HistoryText(), "");  // nothing was left yet
+        DoubleClickNow(RowPoint(2));
+    });
+    // Leaving a topic writes its entry; Enter on the same row writes the
+    // entry of the topic shown so far, which is that row's own.
+    hb->Run([&] {
+        EXPECT_EQ(TopicBarText(), "Poems | Spring Dawn");
+        EXPECT_EQ(HistoryText(), "\tpoems.dat\tPoems | Quiet Night\t(ID=101) Pos=0; ");
+    });
+    hb->Key(VK_RETURN);
+    hb->Run([&] {
+        EXPECT_EQ(HistoryText(),
+                  "\tpoems.dat\tPoems | Quiet Night\t(ID=101) Pos=0; \tpoems.dat\tPoems | Spring Dawn\t(ID=102) Pos=0; ");
+    });
+    RunScript();
+}
+
+TEST_F(ReaderTest, NextAndPreviousTopicStopAtTheEnds) {
+    WriteSetting("LastBookName", BuildBook());
+    Start();
+    // F8 without a selection takes the first row and opens the closed
+    // heading; F8 again goes into it.
+    hb->Key(VK_F8);
+    hb->Run([&] {
+        EXPECT_EQ(SelectedRow(), 0);
+        EXPECT_EQ(RowCount(), 4);
+        EXPECT_EQ(TopicBarText(), "Poems");
+    });
+    hb->Key(VK_F8);
+    hb->Run([&] { EXPECT_EQ(TopicBarText(), "Poems | Quiet Night"); });
+    hb->Key(VK_F7);
+    hb->Key(VK_F7);  // on the first row: nothing
+    hb->Run([&] {
+        EXPECT_EQ(SelectedRow(), 0);
+        EXPECT_EQ(TopicBarText(), "Poems");
+        frame->m_wndSplitter.m_wndContent.SetCurSel(-1);
+    });
+    // F7 without a selection takes the last row; F8 there does nothing.
+    hb->Key(VK_F7);
+    hb->Key(VK_F8);
+    hb->Run([&] {
+        EXPECT_EQ(SelectedRow(), 3);
+        EXPECT_EQ(TopicBarText(), "About");
+    });
+    RunScript();
+}
+
+TEST_F(ReaderTest, CloseSavesThePlacementAndTheNextStartReadsIt) {
+    WriteSetting("LastBookName", BuildBook());
+    WriteSetting("WindowSize", "40,30,840,630");
+    WriteSetting("ContentWidth", "222");
+    Start();
+    hb->Run([&] {
+        RECT r{};
+        frame->GetWindowRect(&r);
+        EXPECT_EQ(r.left, 40);
+        EXPECT_EQ(r.top, 30);
+        EXPECT_EQ(r.right, 840);
+        EXPECT_EQ(r.bottom, 630);
+        EXPECT_EQ(frame->m_wndSplitter.m_nContentWidth, 222);
+        frame->ShowWindow(SW_MAXIMIZE);
+    });
+    hb->Run([&] { EXPECT_TRUE(frame->IsZoomed()); });
+    RunScript();
+    // A maximised window stores its normal rectangle.
+    EXPECT_EQ(ReadSetting("WindowSize"), "40,30,840,630");
+    EXPECT_EQ(ReadSetting("ContentWidth"), "222");
+
+    app.reset();
+    WriteSetting("WindowSize", "10,20,610,520");
+    Start();
+    hb->Run([&] {
+        RECT r{};
+        frame->GetWindowRect(&r);
+        EXPECT_EQ(r.left, 10);
+        EXPECT_EQ(r.bottom, 520);
+    });
+    RunScript();
+}
+
+TEST_F(ReaderTest, WithoutPlacementTheWindowTakesFourFifthsOfTheScreen) {
+    WriteSetting("LastBookName", BuildBook());
+    Start();
+    hb->Run([&] {
+        RECT r{};
+        frame->GetWindowRect(&r);
+        EXPECT_EQ(r.left, 0);
+        EXPECT_EQ(r.top, 0);
+        EXPECT_EQ(r.right, 1024);
+        EXPECT_EQ(r.bottom, 768 * 4 / 5);
+    });
+    RunScript();
+}
+
+TEST_F(ReaderTest, BookWithoutItsRefFileDoesNotOpen) {
+    const std::string book = BuildBook();
+    fs::remove(fs::path(book).replace_extension(".ref"));
+    WriteSetting("LastBookName", book);
+    // The last book fails silently, so the file-open dialog follows; the
+    // book chosen there fails with the framework's message.
+    bool dialogShown = false;
+    bool messageShown = false;
+    hb->Run([&] { dialogShown = FileDialogIsUp(); });
+    hb->Type(book);
+    hb->Key(VK_RETURN);
+    hb->Run([&] { messageShown = IsMessageBox(GetActiveWindow()); });
+    hb->Key(VK_RETURN);
+    Start();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(messageShown);
+    EXPECT_FALSE(app->m_bBookOpened);
+    hb->Run([&] { EXPECT_EQ(RowCount(), 0); });
+    RunScript();
+}
+
+TEST_F(ReaderTest, AboutBoxClosesOnAClickAndSearchResultTellsThereIsNone) {
+    WriteSetting("LastBookName", BuildBook());
+    Start();
+    hb->Key('A', false, true);
+    HWND about = nullptr;
+    hb->Run([&] {
+        about = GetActiveWindow();
+        EXPECT_NE(about, frame->m_hWnd);
+        EXPECT_NE(ChildContaining(about, "TAVRIN Version 2.00"), nullptr);
+        // The icon control: a dark-grey shadow along its right and bottom
+        // edges, a black frame 4 pixels inside them, the icon within.
+        RECT icon{};
+        GetWindowRect(GetDlgItem(about, CAboutDialog::kIconControlId), &icon);
+        EXPECT_EQ(hb->ScreenPixel(icon.right - 2, icon.bottom - 10), RGB(128, 128, 128));
+        EXPECT_EQ(hb->ScreenPixel(icon.right - 5, icon.bottom - 12), RGB(0, 0, 0));
+        EXPECT_EQ(hb->ScreenPixel(icon.left + 10, icon.bottom - 5), RGB(0, 0, 0));
+        // The book's red cover runs down the icon's second and third columns.
+        const int coverX = icon.left + 2 + (icon.right - icon.left - 8) * 3 / 64;
+        EXPECT_EQ(hb->ScreenPixel(coverX, (icon.top + icon.bottom) / 2), RGB(192, 0, 0));
+        RECT r{};
+        GetWindowRect(about, &r);
+        ClickNow(POINT{r.left + 12, r.bottom - 8});
+    });
+    hb->Run([&] {
+        EXPECT_FALSE(IsWindow(about));
+        EXPECT_EQ(GetActiveWindow(), frame->m_hWnd);
+    });
+    hb->Key('R', false, true);
+    hb->Run([&] { EXPECT_TRUE(IsMessageBox(GetActiveWindow())); });
+    hb->Key(VK_RETURN);
+    hb->Run([&] { EXPECT_EQ(GetActiveWindow(), frame->m_hWnd); });
+    RunScript();
+    EXPECT_EQ(fs::path(app->m_pszHelpFilePath).filename(), "user-guide.html");
+}
