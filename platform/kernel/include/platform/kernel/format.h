@@ -1,7 +1,7 @@
 // A formatter in the manner of wsprintf: %d %i %u %x %X %s %c %% with the
 // "l" size (a 32-bit LONG or DWORD argument), a width, the flags '-' (left
 // align), '0' (pad with zeros) and '#' (0x prefix), and a precision for %s.
-// Output stops at WSPRINTF_MAX - 1 bytes and a NUL, as in the original.
+// Output stops at WSPRINTF_MAX - 1 bytes and a NUL, like the classic formatter.
 // Unknown conversions are copied as they stand.
 #ifndef PLATFORM_KERNEL_FORMAT_H
 #define PLATFORM_KERNEL_FORMAT_H
