@@ -11,7 +11,7 @@ packages=(
   libfreetype-dev libpng-dev fonts-dejavu-core
   libmspack-dev libtomlplusplus-dev
   unifont fonts-wqy-zenhei rime-data-terra-pinyin rime-data-wubi
-  libsdl2-dev libx11-dev xvfb xauth
+  libsdl2-dev libx11-dev xvfb xauth xdotool
 )
 
 missing=()

@@ -4,6 +4,9 @@
 # display, takes a screenshot of the whole screen into OUT_PNG once the
 # program shows something, and fails when the screen stays blank or the
 # program dies first.  Exits 77 (skipped) only when Xvfb is not installed.
+# With SMOKE_DOUBLE_CLICK=X,Y it then double-clicks there like a user and
+# takes the screenshot again, which must show at least SMOKE_MIN_DARK dark
+# pixels (text) inside SMOKE_REGION=X0,Y0,X1,Y1.
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
@@ -80,6 +83,10 @@ program_pid=$!
 
 status=0
 "$snapshot" "$out_png" 30 || status=$?
+if [ "$status" -eq 0 ] && [ -n "${SMOKE_DOUBLE_CLICK:-}" ]; then
+  xdotool mousemove "${SMOKE_DOUBLE_CLICK%,*}" "${SMOKE_DOUBLE_CLICK#*,}" click --repeat 2 --delay 120 1
+  "$snapshot" "$out_png" 15 "$SMOKE_REGION" "$SMOKE_MIN_DARK" || status=$?
+fi
 
 if ! running "$program_pid"; then
   code=0

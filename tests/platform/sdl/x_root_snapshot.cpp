@@ -1,12 +1,15 @@
-// x_root_snapshot OUT.png [SECONDS]: waits (up to SECONDS, default 20) until
-// the X display's root window shows more than one colour, then writes it
-// as a PNG.  Exit status: 0 when something is shown, 2 when the screen
-// stayed blank (the PNG is still written), 3 when the display cannot be
-// opened or the file not written.
+// x_root_snapshot OUT.png [SECONDS [X0,Y0,X1,Y1 MIN_DARK]]: waits (up to
+// SECONDS, default 20) until the X display's root window shows more than
+// one colour, then writes it as a PNG.  With a region, the region must also
+// hold at least MIN_DARK dark pixels (text drawn there).  Exit status: 0
+// when something is shown, 2 when the screen stayed blank or the region
+// empty (the PNG is still written), 3 when the display cannot be opened or
+// the file not written.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -69,6 +72,23 @@ bool ShowsSomething(const Shot& shot) {
     return false;
 }
 
+struct InkRegion {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    long minDark = 0;
+};
+
+// Dark enough to be ink (text, glyphs), not a grey face or a shadow line.
+long DarkPixels(const Shot& shot, const InkRegion& r) {
+    long count = 0;
+    for (int y = std::max(r.y0, 0); y < std::min(r.y1, shot.height); ++y)
+        for (int x = std::max(r.x0, 0); x < std::min(r.x1, shot.width); ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) +
+                                   static_cast<std::size_t>(x)) * 3;
+            if (shot.rgb[i] < 96 && shot.rgb[i + 1] < 96 && shot.rgb[i + 2] < 96) ++count;
+        }
+    return count;
+}
+
 bool WritePng(const Shot& shot, const char* path) {
     FILE* file = std::fopen(path, "wb");
     if (!file) return false;
@@ -97,6 +117,13 @@ int main(int argc, char** argv) {
         return 3;
     }
     const long seconds = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 20;
+    InkRegion region;
+    const bool checkRegion = argc > 4;
+    if (checkRegion && (std::sscanf(argv[3], "%d,%d,%d,%d", &region.x0, &region.y0, &region.x1, &region.y1) != 4 ||
+                        (region.minDark = std::strtol(argv[4], nullptr, 10)) <= 0)) {
+        std::fprintf(stderr, "x_root_snapshot: a region is X0,Y0,X1,Y1 followed by a positive pixel count\n");
+        return 3;
+    }
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "x_root_snapshot: cannot open the display\n");
@@ -107,7 +134,7 @@ int main(int argc, char** argv) {
     bool shown = false;
     while (true) {
         if (!GrabRoot(display, &shot)) break;
-        shown = ShowsSomething(shot);
+        shown = ShowsSomething(shot) && (!checkRegion || DarkPixels(shot, region) >= region.minDark);
         if (shown || std::chrono::steady_clock::now() >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
