@@ -23,6 +23,7 @@ fuzz_orpex_check seeds/index seeds/records
 fuzz_kernel_profile $source_dir/fuzz/platform/kernel/seeds
 fuzz_gdi_dib $source_dir/fuzz/platform/gdi/seeds
 fuzz_media_container reader/media/seeds
+fuzz_book_document $source_dir/fuzz/reader/shell/seeds
 fuzz_font_files $source_dir/fuzz/reader/chinese/fonts/seeds
 fuzz_input_tables reader/chinese/input/seeds/tables
 fuzz_pinyin_index reader/chinese/input/seeds/pinyin_index
