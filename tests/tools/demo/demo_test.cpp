@@ -70,12 +70,6 @@ POINT Centre(HWND window) {
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-// Works around an exit-time fault of the dialog layer: its dialog-colour
-// brush is deleted by a static destructor, which must run before the
-// graphics layer's handle table goes.  Making a graphics object first, at
-// start-up, orders the two statics that way.
-const bool kGraphicsTablesFirst = [] { return DeleteObject(CreateSolidBrush(RGB(0, 0, 0))) != FALSE; }();
-
 class DemoTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -25,6 +25,10 @@ struct DialogColours {
 };
 
 DialogColours& Colours() {
+    // The graphics layer's tables must outlive the brush deleted at exit:
+    // statics go in the reverse order they were made, so make them first.
+    static const bool graphicsFirst = GetStockObject(WHITE_BRUSH) != nullptr;
+    (void)graphicsFirst;
     static DialogColours colours;
     return colours;
 }
