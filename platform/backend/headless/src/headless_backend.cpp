@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -158,6 +160,7 @@ bool CHeadlessBackend::RunNextStep() {
 }
 
 bool CHeadlessBackend::PumpUntilIdle() {
+    m_dwStarvedSince = 0;
     for (;;) {
         MSG msg;
         while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -170,6 +173,7 @@ bool CHeadlessBackend::PumpUntilIdle() {
 }
 
 bool CHeadlessBackend::PumpFor(DWORD ms) {
+    m_dwStarvedSince = 0;
     const DWORD start = GetTickCount();
     for (;;) {
         MSG msg;
@@ -200,7 +204,23 @@ std::string CHeadlessBackend::WindowTitle(HWND hwnd) const {
 
 // A poll (timeout 0) is not a wait: the script moves on only when the
 // program really waits, so idle-time work between steps still happens.
-bool CHeadlessBackend::WaitForInput(DWORD timeoutMs) { return timeoutMs != 0 && RunNextStep(); }
+bool CHeadlessBackend::WaitForInput(DWORD timeoutMs) {
+    if (timeoutMs == 0) return false;
+    if (RunNextStep()) {
+        m_dwStarvedSince = 0;
+        return true;
+    }
+    const DWORD now = GetTickCount();
+    if (m_dwStarvedSince == 0) {
+        m_dwStarvedSince = now == 0 ? 1 : now;
+    } else if (now - m_dwStarvedSince > kStarvedLimitMs) {
+        std::fprintf(stderr, "headless: the program has waited %u s for input but none is scripted\n",
+                     static_cast<unsigned>(kStarvedLimitMs / 1000));
+        std::fflush(stderr);
+        std::abort();
+    }
+    return false;
+}
 
 void CHeadlessBackend::SetCursorShape(HCURSOR cursor) { m_hCursor = cursor; }
 

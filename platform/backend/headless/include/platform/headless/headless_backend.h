@@ -76,10 +76,16 @@ public:
 
     static constexpr COLORREF kDesktopColour = RGB(0, 128, 128);
 
+    // How long the program may wait for input with nothing scripted (and
+    // only timers to deliver) before the backend aborts: a test whose script
+    // ran out inside a modal loop would otherwise wait for ever.
+    static constexpr DWORD kStarvedLimitMs = 60000;
+
 private:
     CHeadlessBackend() = default;
     void Reset();
     bool RunNextStep();
+    DWORD m_dwStarvedSince = 0;  // tick count when a wait first found no step; 0: not waiting
 
     std::deque<std::function<void()>> m_steps;
     int m_nBeeps = 0;
