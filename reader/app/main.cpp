@@ -6,22 +6,16 @@
 #include <resources/tavrin_resources.h>
 #include <shell/tavrin_app.h>
 
-#include <platform/headless/headless_backend.h>
-#if __has_include(<platform/sdl/sdl_backend.h>)
-#include <platform/sdl/sdl_backend.h>
-#define TAVRIN_HAS_SDL 1
-#endif
+#include <platform/backend_select/backend_select.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
 // Any dialog still open (the file-open dialog of a first start) is
 // cancelled, then the screen is taken and the main window closed.
-void InstallHeadless() {
-    CHeadlessBackend& screen = CHeadlessBackend::Install();
+void ScriptHeadlessRun(CHeadlessBackend& screen) {
     screen.Run([] {
         CWnd* frame = AfxGetMainWnd();
         HWND active = GetActiveWindow();
@@ -42,20 +36,7 @@ void InstallHeadless() {
 }  // namespace
 
 int main() {
-    const char* backend = std::getenv("TAVRIN_BACKEND");
-    if (backend != nullptr && std::strcmp(backend, "headless") == 0) {
-        InstallHeadless();
-    } else {
-#ifdef TAVRIN_HAS_SDL
-        if (!InstallSdlBackend()) {
-            std::fprintf(stderr, "tavrin: no display; set TAVRIN_BACKEND=headless to run without one\n");
-            return 1;
-        }
-#else
-        std::fprintf(stderr, "tavrin: built without the desktop backend; running headless\n");
-        InstallHeadless();
-#endif
-    }
+    if (!InstallBackendFromEnvironment("tavrin", ScriptHeadlessRun)) return 1;
     RegisterTavrinResources();
     CTavrinApp app;
     return AfxWinMain();

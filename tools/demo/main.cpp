@@ -5,20 +5,14 @@
 // set, and ends.
 #include "demo_app.h"
 
-#include <platform/headless/headless_backend.h>
-#if __has_include(<platform/sdl/sdl_backend.h>)
-#include <platform/sdl/sdl_backend.h>
-#define DEMO_HAS_SDL 1
-#endif
+#include <platform/backend_select/backend_select.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
-void InstallHeadless() {
-    CHeadlessBackend& screen = CHeadlessBackend::Install();
+void ScriptHeadlessRun(CHeadlessBackend& screen) {
     // A message first: after it the idle-time updates (the clock) run and
     // are painted before the picture is taken.
     screen.Run([] {
@@ -35,20 +29,7 @@ void InstallHeadless() {
 }  // namespace
 
 int main() {
-    const char* backend = std::getenv("TAVRIN_BACKEND");
-    if (backend != nullptr && std::strcmp(backend, "headless") == 0) {
-        InstallHeadless();
-    } else {
-#ifdef DEMO_HAS_SDL
-        if (!InstallSdlBackend()) {
-            std::fprintf(stderr, "tavrin-demo: no display; set TAVRIN_BACKEND=headless to run without one\n");
-            return 1;
-        }
-#else
-        std::fprintf(stderr, "tavrin-demo: built without the desktop backend; running headless\n");
-        InstallHeadless();
-#endif
-    }
+    if (!InstallBackendFromEnvironment("tavrin-demo", ScriptHeadlessRun)) return 1;
     CDemoApp app;
     return AfxWinMain();
 }

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -40,7 +41,12 @@ bool InstallSdlBackend() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    if (SDL_GetNumVideoDisplays() < 1) {
+    // Without a desktop SDL falls back to drivers that show nothing; only
+    // someone who asks for one by name (tests) gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (SDL_GetNumVideoDisplays() < 1 || (invisible && (asked == nullptr || asked[0] == '\0'))) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
