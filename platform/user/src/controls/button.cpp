@@ -271,17 +271,9 @@ LRESULT GetDlgCode(HWND hwnd) {
 }  // namespace
 
 LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* s = GetState<ButtonState>(hwnd);
-    if (s == nullptr) {
-        if (message != WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
-        SetState(hwnd, new ButtonState);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
+    auto* s = StateForMessage<ButtonState>(hwnd, message);
+    if (s == nullptr) return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_NCDESTROY:
-        SetState(hwnd, nullptr);
-        delete s;
-        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCHITTEST:
         if (ButtonType(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
         return DefWindowProc(hwnd, message, wParam, lParam);

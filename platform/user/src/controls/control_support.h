@@ -21,6 +21,25 @@ State* GetState(HWND hwnd) {
 }
 inline void SetState(HWND hwnd, void* state) { SetWindowLong(hwnd, 0, reinterpret_cast<LONG_PTR>(state)); }
 
+// The state of a control for this message: made on WM_NCCREATE, freed on
+// WM_NCDESTROY.  Null when there is none (before WM_NCCREATE, on
+// WM_NCCREATE itself and on WM_NCDESTROY): the message then goes to
+// DefWindowProc.
+template <class State>
+State* StateForMessage(HWND hwnd, UINT message) {
+    auto* s = GetState<State>(hwnd);
+    if (s == nullptr) {
+        if (message == WM_NCCREATE) SetState(hwnd, new State);
+        return nullptr;
+    }
+    if (message == WM_NCDESTROY) {
+        SetState(hwnd, nullptr);
+        delete s;
+        return nullptr;
+    }
+    return s;
+}
+
 inline DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 inline bool HasStyle(HWND hwnd, DWORD bits) { return (Style(hwnd) & bits) == bits; }
 

@@ -710,16 +710,9 @@ LRESULT GetLine(HWND hwnd, const EditState* s, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* s = GetState<EditState>(hwnd);
-    if (s == nullptr) {
-        if (message == WM_NCCREATE) SetState(hwnd, new EditState);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
+    auto* s = StateForMessage<EditState>(hwnd, message);
+    if (s == nullptr) return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_NCDESTROY:
-        SetState(hwnd, nullptr);
-        delete s;
-        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_CREATE: {
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         if (Style(hwnd) & ES_PASSWORD) s->passwordChar = '*';

@@ -161,16 +161,9 @@ void Redraw(HWND hwnd) {
 }  // namespace
 
 LRESULT ScrollBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* s = GetState<ScrollBarState>(hwnd);
-    if (s == nullptr) {
-        if (message == WM_NCCREATE) SetState(hwnd, new ScrollBarState);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
+    auto* s = StateForMessage<ScrollBarState>(hwnd, message);
+    if (s == nullptr) return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_NCDESTROY:
-        SetState(hwnd, nullptr);
-        delete s;
-        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {

@@ -71,16 +71,9 @@ void PaintStatic(HWND hwnd, HDC hdc, StaticState* s) {
 }  // namespace
 
 LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* s = GetState<StaticState>(hwnd);
-    if (s == nullptr) {
-        if (message == WM_NCCREATE) SetState(hwnd, new StaticState);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
+    auto* s = StateForMessage<StaticState>(hwnd, message);
+    if (s == nullptr) return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_NCDESTROY:
-        SetState(hwnd, nullptr);
-        delete s;
-        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_CREATE:
         if (StaticType(hwnd) == SS_ICON) {
             const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
