@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -161,13 +162,26 @@ BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRG
     const RECT from = IntersectRects(RECT{moved.left - ddx, moved.top - ddy, moved.right - ddx, moved.bottom - ddy},
                                      RECT{0, 0, dc->surface->Width(), dc->surface->Height()});
     moved = RECT{from.left + ddx, from.top + ddy, from.right + ddx, from.bottom + ddy};
-    std::vector<COLORREF> pixels;
-    pixels.reserve(static_cast<size_t>(from.right - from.left) * static_cast<size_t>(from.bottom - from.top));
-    for (int y = from.top; y < from.bottom; ++y)
-        for (int x = from.left; x < from.right; ++x) pixels.push_back(dc->surface->Pixel(x, y));
-    size_t next = 0;
-    for (int y = moved.top; y < moved.bottom; ++y)
-        for (int x = moved.left; x < moved.right; ++x) dc->surface->SetPixel(x, y, pixels[next++]);
+    CSurface& surface = *dc->surface;
+    const int width = from.right - from.left;
+    if (!surface.IsMono() && width > 0) {
+        // Colour rows move whole; walking against the direction of the move
+        // reads every source row before it is overwritten.
+        const size_t bytes = static_cast<size_t>(width) * sizeof(uint32_t);
+        const int rows = from.bottom - from.top;
+        for (int i = 0; i < rows; ++i) {
+            const int k = ddy > 0 ? rows - 1 - i : i;
+            std::memmove(surface.ColourRow(moved.top + k) + moved.left, surface.ColourRow(from.top + k) + from.left, bytes);
+        }
+    } else {
+        std::vector<COLORREF> pixels;
+        pixels.reserve(static_cast<size_t>(std::max(0, width)) * static_cast<size_t>(std::max(0, static_cast<int>(from.bottom - from.top))));
+        for (int y = from.top; y < from.bottom; ++y)
+            for (int x = from.left; x < from.right; ++x) pixels.push_back(surface.Pixel(x, y));
+        size_t next = 0;
+        for (int y = moved.top; y < moved.bottom; ++y)
+            for (int x = moved.left; x < moved.right; ++x) surface.SetPixel(x, y, pixels[next++]);
+    }
     if (update != nullptr) {
         // What the scroll uncovered: the limited area less the moved image,
         // as one bounding rectangle.
