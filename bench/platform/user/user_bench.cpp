@@ -2,7 +2,7 @@
 // dispatch, and input to a repainted, composed 1024 x 768 screen, for a
 // plain window and (when the demo is built) the demo program's frame.  The
 // floor is a bare copy of one screen of pixels.
-#include "floor_reporter.h"
+#include "goal_reporter.h"
 
 #include <platform/headless/headless_backend.h>
 #include <platform/user/input.h>
@@ -237,20 +237,21 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SendMessage", BM_SendMessage);
     benchmark::RegisterBenchmark("PostGetDispatch", BM_PostGetDispatch);
     benchmark::RegisterBenchmark("ClickToScreen/plain", BM_ClickToScreenPlainWindow)->Unit(benchmark::kMicrosecond);
-    std::vector<std::pair<std::string, std::string>> pairs{{"ClickToScreen/plain", "CopyScreen/floor"}};
+    std::vector<bench::GoalLine> pairs{{"ClickToScreen/plain", "CopyScreen/floor", 16.0}};
 #ifdef USER_BENCH_WITH_DEMO
     benchmark::RegisterBenchmark("FullRepaint/demo", BM_FullRepaintDemoFrame)->Unit(benchmark::kMicrosecond);
-    pairs.emplace_back("FullRepaint/demo", "CopyScreen/floor");
+    pairs.push_back({"FullRepaint/demo", "CopyScreen/floor", 16.0});
 #endif
 #ifdef USER_BENCH_WITH_SDL
     // Last: it leaves the headless backend for the desktop one.
     benchmark::RegisterBenchmark("ClickToDesktop/plain", BM_ClickToDesktopPlainWindow)->Unit(benchmark::kMicrosecond);
-    pairs.emplace_back("ClickToDesktop/plain", "CopyScreen/floor");
+    pairs.push_back({"ClickToDesktop/plain", "CopyScreen/floor", 16.0});
 #endif
     benchmark::RegisterBenchmark("CopyScreen/floor", BM_CopyScreenFloor)->Unit(benchmark::kMicrosecond);
-    CFloorReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                  : benchmark::ConsoleReporter::OO_Tabular,
-                            std::move(pairs));
+    bench::GoalReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                       : benchmark::ConsoleReporter::OO_Tabular,
+                                 std::move(pairs),
+                                 "The floor copies one 1024 x 768 screen of pixels; the goal is one frame at 60 Hz.");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     CHeadlessBackend::Uninstall();
