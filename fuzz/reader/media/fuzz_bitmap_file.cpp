@@ -1,0 +1,87 @@
+// Opens arbitrary bytes as a bitmap file, by name and as an item at an
+// offset of an open file, and asks for its size.  Both ways must agree, and
+// a picture that loads must lie within the loader's bounds.
+#include "media/bitmap_file.h"
+
+#include <platform/gdi/bitmap.h>
+#include <platform/kernel/files.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The item's place inside the larger file: not a multiple of anything.
+constexpr uint32_t kItemOffset = 7;
+
+const fs::path& WorkDirectory() {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("tavrin-fuzz-bitmap-" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(WorkDirectory(), ignored);
+        });
+        return d;
+    }();
+    return dir;
+}
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+void WriteFile(const fs::path& path, const uint8_t* prefix, size_t prefixSize, const uint8_t* data, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(prefix), static_cast<std::streamsize>(prefixSize));
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+bool SamePixels(HBITMAP a, HBITMAP b) {
+    const CSurface* sa = GetBitmapSurface(a);
+    const CSurface* sb = GetBitmapSurface(b);
+    if (sa == nullptr || sb == nullptr) return sa == sb;
+    return sa->Width() == sb->Width() && sa->Height() == sb->Height() && sa->IsMono() == sb->IsMono() &&
+           sa->ColourPixels() == sb->ColourPixels() && sa->MonoBits() == sb->MonoBits();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const fs::path& dir = WorkDirectory();
+    const fs::path alone = dir / "pic.bmp";
+    const fs::path inside = dir / "book.mmd";
+    const uint8_t filler[kItemOffset] = {'B', 'M', 0xFF, 0xFF, 0, 0, 40};
+    WriteFile(alone, nullptr, 0, data, size);
+    WriteFile(inside, filler, sizeof filler, data, size);
+
+    const BitmapFileSize byName = GetBitmapFileSize(alone.c_str(), 0, 0);
+    HBITMAP loaded = LoadBitmapFile(alone.c_str(), 0, 0);
+    if (loaded != nullptr) {
+        const CSurface* surface = GetBitmapSurface(loaded);
+        Check(surface != nullptr);
+        Check(surface->Width() >= 1 && surface->Width() <= kMaxBitmapSide);
+        Check(surface->Height() >= 1 && surface->Height() <= kMaxBitmapSide);
+        Check(int64_t{surface->Width()} * surface->Height() <= kMaxBitmapPixels);
+    }
+
+    const HFILE file = _lopen(inside.c_str(), static_cast<int>(OF_READ));
+    Check(file != HFILE_ERROR);
+    const BitmapFileSize byHandle = GetBitmapFileSize(nullptr, file, kItemOffset);
+    HBITMAP item = LoadBitmapFile("", file, kItemOffset);
+    _lclose(file);
+
+    Check(byName.width == byHandle.width && byName.height == byHandle.height);
+    Check(SamePixels(loaded, item));
+    if (loaded != nullptr) Check(DeleteObject(loaded) != FALSE);
+    if (item != nullptr) Check(DeleteObject(item) != FALSE);
+    return 0;
+}
