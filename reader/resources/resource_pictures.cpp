@@ -7,12 +7,118 @@
 
 namespace tavrin_res {
 
+// ---- Canvas ------------------------------------------------------------------------
+
+Canvas::Canvas(int cellWidth, int cells, int height, Rgb background, int originX, int originY)
+    : m_originX(originX),
+      m_originY(originY),
+      m_cellWidth(cellWidth),
+      m_width(cellWidth * cells),
+      m_height(height),
+      m_pixels(static_cast<size_t>(m_width * height), background) {}
+
+void Canvas::Box(int cell, int left, int top, int right, int bottom, Rgb colour) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) Put(cell, x, y, colour);
+}
+
+void Canvas::Frame(int cell, int left, int top, int right, int bottom, Rgb colour) {
+    Box(cell, left, top, right, top + 1, colour);
+    Box(cell, left, bottom - 1, right, bottom, colour);
+    Box(cell, left, top, left + 1, bottom, colour);
+    Box(cell, right - 1, top, right, bottom, colour);
+}
+
+void Canvas::Arrow(int cell, int tipX, int midY, int half, int dir, Rgb colour) {
+    for (int d = 0; d <= half; ++d) Box(cell, tipX - dir * d, midY - d, tipX - dir * d + 1, midY + d + 1, colour);
+}
+
+void Canvas::Line(int cell, int x0, int y0, int x1, int y1, Rgb colour) {
+    const int steps = std::abs(x1 - x0) > std::abs(y1 - y0) ? std::abs(x1 - x0) : std::abs(y1 - y0);
+    for (int i = 0; i <= steps; ++i) {
+        const int x = steps == 0 ? x0 : x0 + (x1 - x0) * i / steps;
+        const int y = steps == 0 ? y0 : y0 + (y1 - y0) * i / steps;
+        Put(cell, x, y, colour);
+    }
+}
+
+void Canvas::Put(int cell, int x, int y, Rgb colour) {
+    x -= m_originX;
+    y -= m_originY;
+    if (x < 0 || x >= m_cellWidth || y < 0 || y >= m_height) return;
+    m_pixels[static_cast<size_t>(y * m_width + cell * m_cellWidth + x)] = colour;
+}
+
 namespace {
 
-struct Rgb {
-    BYTE r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
+void Put32(std::vector<BYTE>& bytes, size_t at, uint32_t v) {
+    for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<BYTE>(v >> (8 * i));
+}
+
+// The information header of a packed bitmap; the rest stays zero.
+std::vector<BYTE> HeaderFor(int width, int height, int bits, int colours, size_t imageBytes) {
+    std::vector<BYTE> bytes(40 + static_cast<size_t>(colours) * 4 + imageBytes, 0);
+    Put32(bytes, 0, 40);
+    Put32(bytes, 4, static_cast<uint32_t>(width));
+    Put32(bytes, 8, static_cast<uint32_t>(height));
+    bytes[12] = 1;  // planes
+    bytes[14] = static_cast<BYTE>(bits);
+    Put32(bytes, 32, static_cast<uint32_t>(colours));
+    return bytes;
+}
+
+int DistanceSquared(Rgb a, Rgb b) {
+    const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+    return dr * dr + dg * dg + db * db;
+}
+
+}  // namespace
+
+std::vector<BYTE> Canvas::Packed() const {
+    const int stride = (m_width * 3 + 3) / 4 * 4;
+    std::vector<BYTE> bytes = HeaderFor(m_width, m_height, 24, 0, static_cast<size_t>(stride * m_height));
+    for (int y = 0; y < m_height; ++y) {
+        // Rows are stored bottom-up.
+        BYTE* row = bytes.data() + 40 + static_cast<size_t>((m_height - 1 - y) * stride);
+        for (int x = 0; x < m_width; ++x) {
+            const Rgb& c = At(x, y);
+            row[x * 3] = c.b;
+            row[x * 3 + 1] = c.g;
+            row[x * 3 + 2] = c.r;
+        }
+    }
+    return bytes;
+}
+
+int NearestVgaIndex(Rgb colour) {
+    int best = 0;
+    for (int i = 1; i < 16; ++i)
+        if (DistanceSquared(colour, kVgaPalette[i]) < DistanceSquared(colour, kVgaPalette[best])) best = i;
+    return best;
+}
+
+std::vector<BYTE> Canvas::PackedVga16() const {
+    const int stride = (m_width * 4 + 31) / 32 * 4;
+    std::vector<BYTE> bytes = HeaderFor(m_width, m_height, 4, 16, static_cast<size_t>(stride * m_height));
+    for (int i = 0; i < 16; ++i) {
+        BYTE* entry = bytes.data() + 40 + i * 4;
+        entry[0] = kVgaPalette[i].b;
+        entry[1] = kVgaPalette[i].g;
+        entry[2] = kVgaPalette[i].r;
+    }
+    BYTE* rows = bytes.data() + 40 + 16 * 4;
+    for (int y = 0; y < m_height; ++y) {
+        BYTE* row = rows + static_cast<size_t>((m_height - 1 - y) * stride);
+        for (int x = 0; x < m_width; ++x) {
+            // Two pixels a byte, the left one in the high half.
+            const int index = NearestVgaIndex(At(x, y));
+            row[x / 2] |= static_cast<BYTE>(x % 2 == 0 ? index << 4 : index);
+        }
+    }
+    return bytes;
+}
+
+namespace {
 
 constexpr Rgb kFace{192, 192, 192};
 constexpr Rgb kBlack{0, 0, 0};
@@ -26,86 +132,6 @@ constexpr Rgb kGreen{0, 128, 0};
 constexpr Rgb kTeal{0, 128, 128};
 constexpr Rgb kLime{125, 255, 125};
 
-// A picture of cells, each cellWidth wide; drawing is in a cell's own
-// coordinates and clipped to the picture.
-class Canvas {
-public:
-    // Drawing coordinates are shifted by (originX, originY): the toolbar's
-    // images are drawn on a 20 x 18 grid and keep its middle.
-    Canvas(int cellWidth, int cells, int height, Rgb background, int originX = 0, int originY = 0)
-        : m_originX(originX),
-          m_originY(originY),
-          m_cellWidth(cellWidth),
-          m_width(cellWidth * cells),
-          m_height(height),
-          m_pixels(static_cast<size_t>(m_width * height), background) {}
-
-    void Box(int cell, int left, int top, int right, int bottom, Rgb colour) {
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) Put(cell, x, y, colour);
-    }
-    void Frame(int cell, int left, int top, int right, int bottom, Rgb colour) {
-        Box(cell, left, top, right, top + 1, colour);
-        Box(cell, left, bottom - 1, right, bottom, colour);
-        Box(cell, left, top, left + 1, bottom, colour);
-        Box(cell, right - 1, top, right, bottom, colour);
-    }
-    // A filled triangle pointing left (dir -1) or right (dir 1) with its tip
-    // at (tipX, midY) and the given half height.
-    void Arrow(int cell, int tipX, int midY, int half, int dir, Rgb colour) {
-        for (int d = 0; d <= half; ++d) Box(cell, tipX - dir * d, midY - d, tipX - dir * d + 1, midY + d + 1, colour);
-    }
-    void Line(int cell, int x0, int y0, int x1, int y1, Rgb colour) {
-        const int steps = std::abs(x1 - x0) > std::abs(y1 - y0) ? std::abs(x1 - x0) : std::abs(y1 - y0);
-        for (int i = 0; i <= steps; ++i) {
-            const int x = steps == 0 ? x0 : x0 + (x1 - x0) * i / steps;
-            const int y = steps == 0 ? y0 : y0 + (y1 - y0) * i / steps;
-            Put(cell, x, y, colour);
-        }
-    }
-    Rgb At(int x, int y) const { return m_pixels[static_cast<size_t>(y * m_width + x)]; }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-
-    std::vector<BYTE> Packed() const {
-        const int stride = (m_width * 3 + 3) / 4 * 4;
-        std::vector<BYTE> bytes(40 + static_cast<size_t>(stride * m_height), 0);
-        auto put32 = [&bytes](size_t at, uint32_t v) {
-            for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<BYTE>(v >> (8 * i));
-        };
-        put32(0, 40);
-        put32(4, static_cast<uint32_t>(m_width));
-        put32(8, static_cast<uint32_t>(m_height));
-        bytes[12] = 1;   // planes
-        bytes[14] = 24;  // bits per pixel
-        for (int y = 0; y < m_height; ++y) {
-            // Rows are stored bottom-up.
-            BYTE* row = bytes.data() + 40 + static_cast<size_t>((m_height - 1 - y) * stride);
-            for (int x = 0; x < m_width; ++x) {
-                const Rgb& c = At(x, y);
-                row[x * 3] = c.b;
-                row[x * 3 + 1] = c.g;
-                row[x * 3 + 2] = c.r;
-            }
-        }
-        return bytes;
-    }
-
-private:
-    void Put(int cell, int x, int y, Rgb colour) {
-        x -= m_originX;
-        y -= m_originY;
-        if (x < 0 || x >= m_cellWidth || y < 0 || y >= m_height) return;
-        m_pixels[static_cast<size_t>(y * m_width + cell * m_cellWidth + x)] = colour;
-    }
-
-    int m_originX;
-    int m_originY;
-    int m_cellWidth;
-    int m_width;
-    int m_height;
-    std::vector<Rgb> m_pixels;
-};
 
 // A page of text: white sheet with grey lines.
 void Page(Canvas& c, int cell, int left, int top, int right, int bottom) {

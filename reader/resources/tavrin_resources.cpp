@@ -1,5 +1,6 @@
 #include "tavrin_resources.h"
 
+#include "button_pictures.h"
 #include "resource_pictures.h"
 #include "tavrin_ids.h"
 
@@ -181,4 +182,5 @@ void RegisterTavrinResources() {
     RegisterBitmapResource(kStatePicturesResourceId, MakeContentStatePicturesDib());
     RegisterIcon();
     RegisterDialogResource(IDD_TAVRIN_ABOUT, &kAboutDialog);
+    tavrin_res::RegisterButtonPictures();
 }
