@@ -57,13 +57,16 @@ std::vector<uint8_t> Fires() {
     return EncodeBmp(image);
 }
 
-// A wallpaper tile of pale paper with faint fibres; the reader repeats it
-// behind the text, so it must stay light enough to read black text on.
+// A wallpaper of pale paper with faint fibres, as large as a big window:
+// the reader draws it once behind the text, untiled, scrolling with it, so
+// it must stay light enough to read black text on.
 std::vector<uint8_t> Paper() {
-    CImage image(64, 64, Rgb{248, 242, 226});
-    for (int i = 0; i < 90; ++i) {
-        const int x = (i * 41 + 7) % 64, y = (i * 29 + 3) % 64, length = 3 + i % 5;
-        for (int k = 0; k < length; ++k) image.Set((x + k) % 64, (y + k / 2) % 64, Rgb{232, 224, 204});
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 960;
+    CImage image(kWidth, kHeight, Rgb{248, 242, 226});
+    for (int i = 0; i < 27000; ++i) {
+        const int x = (i * 41 + 7) % kWidth, y = (i * 29 + 3 + i / kWidth * 17) % kHeight, length = 3 + i % 5;
+        for (int k = 0; k < length; ++k) image.Set((x + k) % kWidth, (y + k / 2) % kHeight, Rgb{232, 224, 204});
     }
     return EncodeBmp(image);
 }

@@ -16,7 +16,7 @@ struct MediaFile {
 // moon.bmp (a moon over mountains), river.bmp (a boat on a river),
 // map.bmp (two panels for a jump picture), fires.bmp (the placeholder the
 // reader shows for a missing picture), qin.wav (a short plucked melody),
-// paper.bmp (a wallpaper tile), plum.bmp (plum blossom), poets.bmp (three
+// paper.bmp (a 1280 x 960 wallpaper), plum.bmp (plum blossom), poets.bmp (three
 // medallions for a circle map) and boat.avi (a short clip of a boat).
 std::vector<MediaFile> SampleMedia();
 
