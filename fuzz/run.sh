@@ -23,15 +23,20 @@ fuzz_orpex_check seeds/index seeds/records
 fuzz_kernel_profile $source_dir/fuzz/platform/kernel/seeds
 fuzz_gdi_dib $source_dir/fuzz/platform/gdi/seeds
 fuzz_media_container reader/media/seeds
+fuzz_bitmap_file reader/media/bitmap_seeds
 fuzz_book_document $source_dir/fuzz/reader/shell/seeds
 fuzz_font_files $source_dir/fuzz/reader/chinese/fonts/seeds
 fuzz_input_tables reader/chinese/input/seeds/tables
 fuzz_pinyin_index reader/chinese/input/seeds/pinyin_index
 fuzz_text_drawer $source_dir/fuzz/reader/chinese/text/seeds
+fuzz_topic_markup $source_dir/fuzz/reader/topicview/seeds/fuzz_topic_markup
+fuzz_picture_map $source_dir/fuzz/reader/topicview/seeds/fuzz_picture_map
+fuzz_topic_media reader/topicview/seeds/fuzz_topic_media
+fuzz_topic_window $source_dir/fuzz/reader/topicview/seeds/fuzz_topic_window
 "
 names=$(printf '%s\n' "$targets" | awk 'NF {print $1}')
 # shellcheck disable=SC2086
-cmake --build "$build_dir" --target $names fuzz_seeds fuzz_media_seeds fuzz_input_seeds
+cmake --build "$build_dir" --target $names fuzz_seeds fuzz_media_seeds fuzz_bitmap_seeds fuzz_input_seeds fuzz_topic_media_seeds
 
 fuzz_dir=$build_dir/fuzz
 started=$fuzz_dir/.run-started

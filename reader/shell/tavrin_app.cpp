@@ -6,6 +6,8 @@
 #include "tavrin_frame.h"
 #include "tavrin_view.h"
 
+#include "media/media_container.h"
+
 #include <platform/kernel/module.h>
 
 #include <string>
@@ -27,6 +29,9 @@ std::string HelpFileBesideProgram() {
     return dir + "user-guide.html";
 }
 
+// The media container reports a file it cannot create to the user.
+void ShowMediaMessage(LPCSTR text, LPCSTR caption) { ::MessageBox(nullptr, text, caption, MB_OK); }
+
 bool IsKeyDown(UINT message) { return message == WM_KEYDOWN || message == WM_SYSKEYDOWN; }
 
 }  // namespace
@@ -37,7 +42,10 @@ END_MESSAGE_MAP()
 
 CTavrinApp::CTavrinApp() : CWinApp(nullptr) {}
 
-CTavrinApp::~CTavrinApp() { SetBookOpenedFlagHook(nullptr); }
+CTavrinApp::~CTavrinApp() {
+    SetBookOpenedFlagHook(nullptr);
+    SetMediaMessageBox(nullptr);
+}
 
 CTavrinApp* GetTavrinApp() { return dynamic_cast<CTavrinApp*>(AfxGetApp()); }
 
@@ -53,6 +61,7 @@ BOOL CTavrinApp::InitInstance() {
     AddDocTemplate(new CSingleDocTemplate(IDR_TAVRIN_MAINFRAME, RUNTIME_CLASS(CTavrinDoc), RUNTIME_CLASS(CTavrinFrame),
                                           RUNTIME_CLASS(CTavrinView)));
     SetBookOpenedFlagHook(SetAppBookOpened);
+    SetMediaMessageBox(ShowMediaMessage);
     m_bBookOpened = FALSE;
     OnFileNew();
     if (!m_bBookOpened) OnFileOpen();

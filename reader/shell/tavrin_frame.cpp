@@ -111,6 +111,7 @@ int CTavrinFrame::OnCreate(LPCREATESTRUCT lpcs) {
     SetMessageText(AFX_IDS_IDLEMESSAGE);
 
     m_tStarted = static_cast<int32_t>(std::time(nullptr));
+    m_pPreviousTopicHost = SetTopicHost(this);
     // Add-ons are loaded here once they exist; none are yet.
     PlaceFromProfile();
     StartClockTimer(this);
@@ -182,6 +183,7 @@ void CTavrinFrame::OnDestroy() {
         if (dialog != nullptr && dialog->m_hWnd != nullptr) dialog->DestroyWindow();
     }
     // Add-ons are told and unloaded here once they exist.
+    if (&TopicHost() == this) SetTopicHost(m_pPreviousTopicHost);
     CFrameWnd::OnDestroy();
 }
 
@@ -233,6 +235,22 @@ void CTavrinFrame::AnnounceBook() {
 }
 
 void CTavrinFrame::NotifyTopicShown(LPCSTR) {}
+
+std::string CTavrinFrame::BookPath() {
+    const CTavrinDoc* doc = GetTavrinDoc();
+    return doc != nullptr ? std::string(static_cast<LPCSTR>(doc->m_strBookPath)) : std::string();
+}
+
+const CMediaContainer* CTavrinFrame::MediaContainer() {
+    const CTavrinDoc* doc = GetTavrinDoc();
+    return doc != nullptr ? doc->m_pMedia : nullptr;
+}
+
+std::string CTavrinFrame::ProfilePath() {
+    char path[1024] = {};
+    const int length = GetIniPath(path, static_cast<int>(sizeof path));
+    return std::string(path, length > 0 ? static_cast<size_t>(length) : 0);
+}
 
 void CTavrinFrame::OnOpen() {
     SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);

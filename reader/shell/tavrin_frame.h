@@ -11,10 +11,12 @@
 
 #include "split_view.h"
 #include "resources/tavrin_ids.h"
+#include "topicview/topic_host.h"
 
 #include <platform/framework/framework.h>
 
 #include <cstdint>
+#include <string>
 
 class CTextDrawer;
 class CTavrinDoc;
@@ -24,7 +26,7 @@ inline constexpr UINT ID_INDICATOR_DATE = 500;
 inline constexpr UINT ID_INDICATOR_TIME = 501;
 inline constexpr UINT ID_INDICATOR_ELAPSED = 502;
 
-class CTavrinFrame : public CFrameWnd, public ISplitViewHost {
+class CTavrinFrame : public CFrameWnd, public ISplitViewHost, public CTopicHost {
     DECLARE_DYNCREATE(CTavrinFrame)
 
 public:
@@ -61,6 +63,14 @@ public:
     HGLOBAL GetHistoryBlock() override { return m_hHistory; }
     HGLOBAL GetBookmarkBlock() override { return m_hBookmarks; }
     void NotifyTopicShown(LPCSTR key) override;
+
+    // CTopicHost, installed for the program while the frame's window
+    // exists: the drawer, the last query, the open book and its media.
+    CTextDrawer* TextDrawer() override { return m_pTextDrawer; }
+    std::string SearchTerm() override { return std::string(static_cast<LPCSTR>(m_strLastQuery)); }
+    std::string BookPath() override;
+    const CMediaContainer* MediaContainer() override;
+    std::string ProfilePath() override;
 
     CTavrinDoc* GetTavrinDoc();
 
@@ -107,6 +117,7 @@ protected:
 
 private:
     void SizeStatusPanes();
+    CTopicHost* m_pPreviousTopicHost = nullptr;
     void PlaceFromProfile();
     void SaveSettings();
 };

@@ -1,28 +1,40 @@
-// CTopicWnd: the child window that shows the current topic.
+// CTopicWnd: the child window that shows one topic, and the layout engine
+// that printing and footnote popups use on an object whose window was never
+// created.
 //
-// This is the plain-row edition: each line of the topic text (lines end in
-// CR LF) becomes one 20-pixel row, its markup commands "&(...)" stripped,
-// drawn with the main frame's text drawer in the 16-dot size.  Pictures,
-// links, buttons and wrapping come with the full layout; the interface
-// (SetTopicText, RecalcLayout, TotalRows, RowText, scrolling through
-// WM_VSCROLL with the window's own vertical scroll bar) is the one the
-// full window keeps, so the splitter and the frame need not change.
+// A topic's text becomes a list of top-level lines (CTopicLine), one per
+// markup line that shows; each line wraps into rows for the window width,
+// the rows after the first hanging off the line.  Rows stack downwards from
+// document position 0, each its own height (20, 30 or a picture's), except
+// that a picture's caption flows beside the picture at 20-pixel steps.
 //
-// Scrolling is by rows: the vertical scroll position is the first row
-// shown, the range 0 .. TotalRows() - rowsPerPage (0 when all rows fit).
+// The vertical scroll position is a document position in pixels (multiples
+// of 20); the horizontal one is in pixels and only moves when a picture is
+// wider than the window.
+//
+// Children: picture and button lines own a CBmpButton child window each,
+// identifiers 1000 upward in line order; they are shown as their rows are
+// painted and hidden before scrolling.
 //
 // The window knows nothing of the panes around it: it tells its parent
 // that it got the focus with a WM_COMMAND notification (its id, code
-// kNotifySetFocus), and its owner hands it the text drawer (SetDrawer).
+// kNotifySetFocus), and takes the drawer, the search term and the book's
+// media from the topic host (topic_host.h) unless handed a drawer.
 #ifndef READER_TOPICVIEW_TOPIC_WND_H
 #define READER_TOPICVIEW_TOPIC_WND_H
 
+#include "topicview/topic_line.h"
+#include "topicview/topic_selection.h"
+
+#include <platform/framework/collections.h>
 #include <platform/framework/string.h>
 #include <platform/framework/wnd.h>
 #include <platform/types.h>
 
+#include <string>
 #include <vector>
 
+class CDC;
 class CTextDrawer;
 
 class CTopicWnd : public CWnd {
@@ -30,12 +42,14 @@ class CTopicWnd : public CWnd {
 
 public:
     static constexpr int kRowUnit = 20;
+    static constexpr UINT kFirstChildId = 1000;
     // Notification code sent to the parent when the window gets the focus
     // (the value edit controls use for the same news).
     static constexpr UINT kNotifySetFocus = 0x0100;
 
     // Registers the window class (CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, no
-    // cursor, no background brush, no icon) and keeps its name.
+    // cursor, no background brush, no icon) and keeps its name; notes
+    // whether the 24-dot font file exists (SetLargeFontPresent).
     CTopicWnd();
     ~CTopicWnd() override;
 
@@ -43,47 +57,135 @@ public:
     using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
 
-    // Replaces the topic by text (NUL-terminated, may be null); lays out and
-    // scrolls to the top.  Always TRUE.
+    // Replaces the topic by text (NUL-terminated, may be null): lines,
+    // rows, child windows, pictures and wallpaper; lays out for the current
+    // client size and scrolls to the top.  Always TRUE.
     BOOL SetTopicText(LPCSTR text);
-    // Lays the rows out for a client area of width x height (0: the current
-    // client size) and sets the vertical scroll range.
+    // Lays the lines out for a client area of width x height (0: the
+    // current client size) and sets both scroll ranges.  Drops the
+    // selection without repainting.
     void RecalcLayout(int width = 0, int height = 0);
-    int TotalRows() const { return static_cast<int>(m_rows.size()); }
-    // Copies row's display text (cut to size - 2 bytes when it is size bytes
-    // or more); FALSE when the row does not exist.
-    BOOL RowText(int row, LPSTR buffer, int size) const;
-    int RowsPerPage() const { return m_nRowsPerPage; }
+    // Wraps every line to width and numbers the rows; FALSE, doing nothing,
+    // when the client area is narrower than 20 pixels.
+    BOOL LayoutLines(int width);
+    // The trial pass: whether the rows laid out for width overflow a page
+    // of pageHeight pixels.
+    BOOL RowsOverflow(int width, int pageHeight);
+    // Wraps one line into rows numbered from startRow; the number of rows.
+    int WrapLine(int width, int startRow, CTopicLine* line);
 
-    // The text drawer used for painting (the main frame's); nothing is
-    // drawn while there is none.  Not owned.
+    int TotalRows() const;
+    int RowsHeight(int first, int count) const;
+    // The row at document position y and its line (*line may be null);
+    // -1 at or above the first row's top, the last row below the last.
+    int RowAt(int y, CTopicLine** line) const;
+    BOOL RowText(int row, LPSTR buffer, int size) const;
+    // A line's display text (a caption up to its first ";").
+    CString DisplayText(const CTopicLine* line) const;
+    int SnapColumn(int row, int column) const;
+    // The row under a client point, the character-aligned column under it
+    // and up to length bytes of the row's text from there.
+    struct TextAtResult {
+        int row = -1;
+        int column = 0;
+        CString text;
+    };
+    TextAtResult TextAt(CPoint point, int length) const;
+    int MaxIndent() const;
+    void HideChildWindows();
+
+    // Draws the topic from document position top over height pixels with
+    // the document's top at window y - top and its left edge at x; dc null
+    // means the window's own context.
+    void PaintRange(CDC* pDC, int x, int y, long top, long height);
+    void PaintRows(CDC* pDC, int x, int y, int firstRow, int count);
+
+    // The selection's text ("" when nothing is selected), CR LF after each
+    // row.
+    CString SelectedText() const { return m_selection.m_strText; }
+    void ClearSelection();
+    void MakeSelection(CPoint from, CPoint to);
+    const CTopicSelection& Selection() const { return m_selection; }
+
+    // The lines of the topic (of CTopicLine), null before the first topic.
+    const CObList* Lines() const { return m_pLines; }
+    int RowsPerPage() const { return m_nRowsPerPage; }
+    HBITMAP Wallpaper() const { return m_hWallpaper; }
+    LPCSTR WallpaperName() const { return m_strWallpaperName; }
+
+    // The text drawer used for layout and painting; while none is set the
+    // first paint takes the host's.  Not owned.
     void SetDrawer(CTextDrawer* pDrawer) { m_pDrawer = pDrawer; }
     CTextDrawer* GetDrawer() const { return m_pDrawer; }
 
     LPCSTR GetWindowClassName() const { return m_strWindowClass; }
-
-    // A line of topic markup as the plain edition shows it: every "&(...)"
-    // command removed, CR and LF dropped.
-    static CString StripMarkup(LPCSTR line, int length);
 
 protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg UINT OnGetDlgCode();
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
 
     DECLARE_MESSAGE_MAP()
 
-private:
-    void ScrollToRow(int row);
+    // A press released where it began: a click, for the links to come.
+    virtual void OnClick(UINT nFlags, CPoint point);
 
-    std::vector<CString> m_rows;
+private:
+    // Where a row lies in the document, derived from the lines by each
+    // layout (or by loading a topic when no layout could run).  A picture
+    // line with a caption puts its first rows beside the picture: row k of
+    // that band has the top top + 20 (k - 1), and "reach" is how far down
+    // the row answers RowAt.
+    struct RowGeometry {
+        CTopicLine* row = nullptr;   // the line itself or a continuation row
+        CTopicLine* line = nullptr;  // the top-level line
+        int firstOfLine = 0;         // the row number of the line's first row
+        int top = 0;                 // document position of the row's top
+        int height = 0;              // drawn height (a picture line's first row: H)
+        int reach = 0;               // RowAt: positions up to here belong to this row
+        int beside = 0;              // 1-based place in a picture band, 0 outside one
+        int lineRows = 0;            // rows of the line
+    };
+
+    void FreeLines();
+    int WrapRows(int width, int startRow, CTopicLine* line);
+    CString FullText(const CTopicLine* line) const;
+    static int LineExtent(const CTopicLine* line);
+    void RebuildRowTable();
+    void LoadWallpaper();
+    bool AddPictureLine(const std::string& name, const std::string& extra, int* counter, int index);
+    void AddButtonLine(const std::string& caption, const std::string& command, int* counter, int index);
+    // The client size: the window's, or the last size laid out for when
+    // there is no window.
+    CSize ClientSize() const;
+    int ScrollPosition(int bar) const;
+    int ColumnAt(int row, int x) const;
+    int RowContribution(int row, int first, int last) const;
+    void DrawRow(CDC* pDC, int row, int x, int y, TextRunAttr run, const std::string& term);
+    void PlaceChild(const RowGeometry& geometry, int x, int y);
+    void PlaceVisibleChildren();
+    void LineScroll(int oldPos, int newPos);
+    CString SelectionText() const;
+
+    std::vector<RowGeometry> m_rows;
+    int m_nLayoutWidth = 0;
+    int m_nLayoutHeight = 0;
+    int m_nWheelDelta = 0;
+    CObList* m_pLines = nullptr;
+    int m_nRowUnit = kRowUnit;
     int m_nRowsPerPage = 0;
+    CTopicSelection m_selection{this};
     CTextDrawer* m_pDrawer = nullptr;
+    HCURSOR m_hHoverCursor = nullptr;
     CString m_strWindowClass;
+    CString m_strWallpaperName;
+    HBITMAP m_hWallpaper = nullptr;
 };
 
 #endif

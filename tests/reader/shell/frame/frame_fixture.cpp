@@ -130,6 +130,24 @@ std::string ReaderTest::BuildBook(const std::string& name) {
     return base + ".dat";
 }
 
+std::string ReaderTest::BuildTopicBook(const std::string& name, const std::vector<BookTopic>& topics,
+                                       const std::vector<BookMedia>& media) {
+    const fs::path source = dir / (name + "-src");
+    std::string toml = "name = \"" + name + "\"\n";
+    for (const BookTopic& topic : topics) {
+        toml += "[[contents]]\nlevel = 1\ntitle = \"" + topic.key + "\"\nkey = \"" + topic.key + "\"\n";
+        WriteText(source / "topics" / (topic.key + ".txt"), topic.text);
+    }
+    for (const BookMedia& item : media) {
+        toml += "[[media]]\nname = \"" + item.name + "\"\n";
+        WriteText(source / item.name, std::string(item.bytes.begin(), item.bytes.end()));
+    }
+    WriteText(source / "book.toml", toml);
+    const std::string base = (dir / name).string();
+    EXPECT_EQ(RunTool({MKBOOK_TOOL, source.string(), base}), 0);
+    return base + ".dat";
+}
+
 void ReaderTest::WriteSetting(const char* key, const std::string& value) {
     ASSERT_TRUE(WriteIniString("Settings", key, value.c_str()));
 }

@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace frame_test {
 
@@ -35,6 +37,19 @@ protected:
     // The test book: heading "Poems" (key 0) with "Quiet Night" (101) and
     // "Spring Dawn" (102) below it, then "About" (201).  Its .dat path.
     std::string BuildBook(const std::string& name = "poems");
+    // A book of top-level topics, each titled by its key, in order, with
+    // its media items in the container (none: no container).  Topic texts
+    // are UTF-8 markup.  Its .dat path.
+    struct BookTopic {
+        std::string key;
+        std::string text;
+    };
+    struct BookMedia {
+        std::string name;
+        std::vector<uint8_t> bytes;
+    };
+    std::string BuildTopicBook(const std::string& name, const std::vector<BookTopic>& topics,
+                               const std::vector<BookMedia>& media = {});
     // Settings/key = value in the test's profile.
     void WriteSetting(const char* key, const std::string& value);
     std::string ReadSetting(const char* key);

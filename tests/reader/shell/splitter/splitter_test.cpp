@@ -207,11 +207,11 @@ TEST_F(BookSplitterTest, HistoryEntriesRecordTheTopicLeftAndItsReadingPosition) 
     int minPos = 0;
     int maxPos = 0;
     Topic().GetScrollRange(SB_VERT, &minPos, &maxPos);
-    ASSERT_GT(maxPos, 3);
+    ASSERT_GT(maxPos, 60);
     for (int i = 0; i < 3; ++i) Topic().SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
-    Choose(2);  // River: Moon is left three rows down
+    Choose(2);  // River: Moon is left three rows (of 20 pixels) down
     const std::string expected = "\tpoems.dat\tEssays\t(ID=201) Pos=0; \tpoems.dat\tAppendix\t(ID=301) Pos=0; "
-                                 "\tpoems.dat\tPoems | Moon\t(ID=101) Pos=3/" +
+                                 "\tpoems.dat\tPoems | Moon\t(ID=101) Pos=60/" +
                                  std::to_string(maxPos) + "; ";
     EXPECT_EQ(m_pFrame->HistoryText(), expected);
 }
@@ -320,12 +320,13 @@ TEST_F(BookSplitterTest, KeysOfTheActiveTopicPaneScrollIt) {
     int minPos = 0;
     int maxPos = 0;
     Topic().GetScrollRange(SB_VERT, &minPos, &maxPos);
-    const int page = Topic().RowsPerPage();
-    ASSERT_GT(page, 1);
+    // Positions are document pixels: a line is a 20-pixel row.
+    const int page = Topic().RowsPerPage() * CTopicWnd::kRowUnit;
+    ASSERT_GT(page, CTopicWnd::kRowUnit);
     const struct {
         UINT key;
         int position;
-    } steps[] = {{VK_DOWN, 1}, {VK_DOWN, 2}, {VK_UP, 1},         {VK_NEXT, 1 + page},
+    } steps[] = {{VK_DOWN, 20}, {VK_DOWN, 40}, {VK_UP, 20},         {VK_NEXT, 20 + page},
                  {VK_END, maxPos}, {VK_PRIOR, maxPos - page}, {VK_HOME, 0}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.key);
