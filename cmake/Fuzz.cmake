@@ -6,6 +6,7 @@ function(tavrin_add_fuzzer name)
   add_executable(${name} ${F_SOURCES})
   tavrin_warnings(${name})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/support)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_test(NAME ${name}_regression
     COMMAND ${CMAKE_COMMAND}

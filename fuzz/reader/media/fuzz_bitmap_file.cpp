@@ -3,6 +3,8 @@
 // a picture that loads must lie within the loader's bounds.
 #include "media/bitmap_file.h"
 
+#include "fuzz_work_dir.h"
+
 #include <platform/gdi/bitmap.h>
 #include <platform/kernel/files.h>
 
@@ -19,25 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const fs::path& WorkDirectory() { return fuzz_support::WorkDirectory("bitmap"); }
+
 // The item's place inside the larger file: not a multiple of anything.
 constexpr uint32_t kItemOffset = 7;
-
-const fs::path& WorkDirectory() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("tavrin-fuzz-bitmap-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(WorkDirectory(), ignored);
-        });
-        return d;
-    }();
-    return dir;
-}
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
 
 void WriteFile(const fs::path& path, const uint8_t* prefix, size_t prefixSize, const uint8_t* data, size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -67,21 +54,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HBITMAP loaded = LoadBitmapFile(alone.c_str(), 0, 0);
     if (loaded != nullptr) {
         const CSurface* surface = GetBitmapSurface(loaded);
-        Check(surface != nullptr);
-        Check(surface->Width() >= 1 && surface->Width() <= kMaxBitmapSide);
-        Check(surface->Height() >= 1 && surface->Height() <= kMaxBitmapSide);
-        Check(int64_t{surface->Width()} * surface->Height() <= kMaxBitmapPixels);
+        fuzz_support::Check(surface != nullptr);
+        fuzz_support::Check(surface->Width() >= 1 && surface->Width() <= kMaxBitmapSide);
+        fuzz_support::Check(surface->Height() >= 1 && surface->Height() <= kMaxBitmapSide);
+        fuzz_support::Check(int64_t{surface->Width()} * surface->Height() <= kMaxBitmapPixels);
     }
 
     const HFILE file = _lopen(inside.c_str(), static_cast<int>(OF_READ));
-    Check(file != HFILE_ERROR);
+    fuzz_support::Check(file != HFILE_ERROR);
     const BitmapFileSize byHandle = GetBitmapFileSize(nullptr, file, kItemOffset);
     HBITMAP item = LoadBitmapFile("", file, kItemOffset);
     _lclose(file);
 
-    Check(byName.width == byHandle.width && byName.height == byHandle.height);
-    Check(SamePixels(loaded, item));
-    if (loaded != nullptr) Check(DeleteObject(loaded) != FALSE);
-    if (item != nullptr) Check(DeleteObject(item) != FALSE);
+    fuzz_support::Check(byName.width == byHandle.width && byName.height == byHandle.height);
+    fuzz_support::Check(SamePixels(loaded, item));
+    if (loaded != nullptr) fuzz_support::Check(DeleteObject(loaded) != FALSE);
+    if (item != nullptr) fuzz_support::Check(DeleteObject(item) != FALSE);
     return 0;
 }

@@ -3,6 +3,8 @@
 // A copy may never exceed the item's length nor the bytes of the container.
 #include "media/media_container.h"
 
+#include "fuzz_work_dir.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,21 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The scratch folder, with the media folder the lookups write into.
 const fs::path& WorkDirectory() {
     static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("tavrin-fuzz-media-" + std::to_string(::getpid()));
+        const fs::path d = fuzz_support::WorkDirectory("media");
         fs::create_directories(d / "media");
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(WorkDirectory(), ignored);
-        });
         return d;
     }();
     return dir;
-}
-
-void Check(bool condition) {
-    if (!condition) std::abort();
 }
 
 }  // namespace
@@ -43,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     CMediaContainer container((dir / "book.dat").string());
-    Check(container.FileHandle() != 0);
+    fuzz_support::Check(container.FileHandle() != 0);
 
     std::string names[] = {"fires.bmp", "SONG.WAV", "clip.avi", "missing", ""};
     if (size > media::kDirectoryOffset) {
@@ -53,13 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const std::string& name : names) {
         const MediaItemLocation where = container.FindItem(name);
-        if (!where.found) Check(where.offset == 0 && where.length == 0);
+        if (!where.found) fuzz_support::Check(where.offset == 0 && where.length == 0);
         const fs::path target = dir / "media" / "item";
         const uint32_t copied = container.ExtractItem(name, target.string());
-        Check(copied <= where.length);
-        Check(copied <= size);
+        fuzz_support::Check(copied <= where.length);
+        fuzz_support::Check(copied <= size);
         std::error_code error;
-        if (IsPlainMediaName(name)) Check(fs::file_size(target, error) == copied);
+        if (IsPlainMediaName(name)) fuzz_support::Check(fs::file_size(target, error) == copied);
         fs::remove(target, error);
     }
     return 0;

@@ -14,6 +14,8 @@
 #include "shell/profile.h"
 #include "shell/tavrin_doc.h"
 
+#include "fuzz_work_dir.h"
+
 #include <platform/headless/headless_backend.h>
 #include <platform/kernel/memory.h>
 
@@ -37,31 +39,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const fs::path& WorkDirectory() { return fuzz_support::WorkDirectory("doc"); }
+
 constexpr char kRecordSeparator = '\x1e';
 constexpr char kKeySeparator = '\x1f';
 // Enough records for nested parts and a few topics; more only slow a run.
 constexpr size_t kMaxRecords = 64;
 
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
-
 void IgnoreAlert(int16_t, const char*, const char*) {}
 void IgnoreMessage(const char*, const char*) {}
-
-// The private folder that holds the profile; removed at exit.
-const fs::path& WorkDirectory() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("tavrin-fuzz-doc-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(WorkDirectory(), ignored);
-        });
-        return d;
-    }();
-    return dir;
-}
 
 void SetUpOnce() {
     static const bool done = [] {
@@ -92,8 +78,8 @@ struct CWalkingPanes : IBookPanes {
     void ClearTopicText() override {}
     void EmptyContent() override { m_keys.clear(); }
     void FillContent(LPCSTR* table, int count) override {
-        Check(table != nullptr && count >= 1 && count <= CTavrinDoc::kMaxContentEntries + 1);
-        Check(std::strcmp(table[count - 1], CTavrinDoc::kContentTerminator) == 0);
+        fuzz_support::Check(table != nullptr && count >= 1 && count <= CTavrinDoc::kMaxContentEntries + 1);
+        fuzz_support::Check(std::strcmp(table[count - 1], CTavrinDoc::kContentTerminator) == 0);
         ++m_nFills;
         m_keys.clear();
         unsigned sum = 0;
@@ -165,12 +151,12 @@ bool WriteBook(const std::string& dat, const std::string& ref, const std::string
 
 void FetchTopic(CTavrinDoc& doc, const std::string& key) {
     HGLOBAL block = GlobalAlloc(GHND, 16);
-    Check(block != nullptr);
+    fuzz_support::Check(block != nullptr);
     const UINT length = doc.GetTopic(key.c_str(), &block);
     if (length != 0) {
         // The binding leaves 20 zero bytes behind every record it reads.
-        Check(GlobalSize(block) >= static_cast<size_t>(length) + 20);
-        Check(doc.m_strTopicTitle.GetLength() <= 255);
+        fuzz_support::Check(GlobalSize(block) >= static_cast<size_t>(length) + 20);
+        fuzz_support::Check(doc.m_strTopicTitle.GetLength() <= 255);
     }
     GlobalFree(block);
 }
@@ -187,13 +173,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CFuzzDoc doc;
     const BOOL opened = doc.OnOpenDocument(dat.c_str());
     if (opened) {
-        Check(doc.m_panes.m_nFills == 1);
-        Check(doc.m_pContentBlocks->IsEmpty());
+        fuzz_support::Check(doc.m_panes.m_nFills == 1);
+        fuzz_support::Check(doc.m_pContentBlocks->IsEmpty());
     } else {
-        Check(doc.m_panes.m_nFills == 0);
+        fuzz_support::Check(doc.m_panes.m_nFills == 0);
     }
     CString name;
-    if (doc.ReadBookName(name)) Check(std::strchr("\r\n", name.IsEmpty() ? 'x' : name[name.GetLength() - 1]) == nullptr);
+    if (doc.ReadBookName(name)) fuzz_support::Check(std::strchr("\r\n", name.IsEmpty() ? 'x' : name[name.GetLength() - 1]) == nullptr);
     for (const auto& record : records) FetchTopic(doc, record.first);
     for (const std::string& key : doc.m_panes.m_keys) FetchTopic(doc, key);
     DbCloseBook();

@@ -11,6 +11,8 @@
 #include "topicview/topic_host.h"
 #include "topicview/topic_media.h"
 
+#include "fuzz_work_dir.h"
+
 #include <platform/gdi/gdi.h>
 #include <platform/kernel/profile.h>
 
@@ -30,37 +32,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kWorkPrefix = "tavrin-fuzz-topic-media-";
-
-// libFuzzer may end the process without running exit handlers, so folders
-// of earlier runs whose process is gone are removed on the next start.
-void RemoveStaleWorkDirectories() {
-    std::error_code error;
-    const std::string prefix = kWorkPrefix;
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), error)) {
-        const std::string leaf = entry.path().filename().string();
-        if (leaf.compare(0, prefix.size(), prefix) != 0) continue;
-        const long pid = std::strtol(leaf.c_str() + prefix.size(), nullptr, 10);
-        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), error);
-    }
-}
-
+// The scratch folder, with the media folder the lookups write into.
 const fs::path& WorkDirectory() {
     static const fs::path dir = [] {
-        RemoveStaleWorkDirectories();
-        fs::path d = fs::temp_directory_path() / (kWorkPrefix + std::to_string(::getpid()));
+        const fs::path d = fuzz_support::WorkDirectory("topic-media");
         fs::create_directories(d / "media");
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(WorkDirectory(), ignored);
-        });
         return d;
     }();
     return dir;
-}
-
-void Check(bool condition) {
-    if (!condition) std::abort();
 }
 
 class CFuzzHost : public CTopicHost {
@@ -110,26 +89,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.m_pMedia = &container;
     SetTopicHost(&host);
 
-    Check(MediaDirectory() == mediaDir);
+    fuzz_support::Check(MediaDirectory() == mediaDir);
     const PictureLocation where = LocatePicture(name, placeholder);
-    Check(where.width >= 0 && where.width <= 0xFFFF && where.height >= 0 && where.height <= 0xFFFF);
+    fuzz_support::Check(where.width >= 0 && where.width <= 0xFFFF && where.height >= 0 && where.height <= 0xFFFF);
     if (where.source == PictureLocation::Source::Container) {
-        Check(where.file == container.FileHandle());
-        Check(where.offset != 0);
+        fuzz_support::Check(where.file == container.FileHandle());
+        fuzz_support::Check(where.offset != 0);
     }
     if (HBITMAP bitmap = where.Load(); bitmap != nullptr) DeleteObject(bitmap);
 
     const std::string fetched = FetchMediaFile(name);
     if (!IsPlainMediaName(name)) {
-        Check(fetched.empty());
+        fuzz_support::Check(fetched.empty());
     } else {
-        Check(fetched == mediaDir + name);
+        fuzz_support::Check(fetched == mediaDir + name);
     }
     // Only the media directory may have gained anything; empty it again.
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(dir, error)) {
         const std::string leaf = entry.path().filename().string();
-        Check(leaf == "media" || leaf == "book.mmd" || leaf == "s.ini" || leaf == "b.ini");
+        fuzz_support::Check(leaf == "media" || leaf == "book.mmd" || leaf == "s.ini" || leaf == "b.ini");
     }
     for (const auto& entry : fs::directory_iterator(dir / "media", error)) fs::remove_all(entry.path(), error);
     SetTopicHost(nullptr);
