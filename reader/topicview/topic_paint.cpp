@@ -22,6 +22,22 @@ std::string Lowered(std::string text) {
     return text;
 }
 
+// The next occurrence of needle in haystack at or after from that begins on
+// a character: a match that starts on the second byte of a double-byte
+// character is no occurrence of the term.  npos when there is none.
+size_t FindWholeCharacters(const std::string& haystack, const std::string& needle, size_t from) {
+    size_t boundary = 0;  // a character start at or before the candidate
+    for (size_t at = haystack.find(needle, from); at != std::string::npos; at = haystack.find(needle, at + 1)) {
+        while (boundary < at) {
+            const bool pair = static_cast<unsigned char>(haystack[boundary]) >= 0x80 && boundary + 1 < haystack.size() &&
+                              static_cast<unsigned char>(haystack[boundary + 1]) >= 0x80;
+            boundary += pair ? 2 : 1;
+        }
+        if (boundary == at) return at;
+    }
+    return std::string::npos;
+}
+
 void PatternBlt(HDC dc, int brush, int x, int y, int width, int height, DWORD rop) {
     if (width <= 0 || height <= 0) return;
     HGDIOBJ previous = SelectObject(dc, GetStockObject(brush));
@@ -164,7 +180,7 @@ void CTopicWnd::DrawRow(CDC* pDC, int row, int x, int y, TextRunAttr run, const 
         const std::string haystack = Lowered(text);
         const std::string needle = Lowered(term);
         size_t at = 0;
-        while ((at = haystack.find(needle, at)) != std::string::npos) {
+        while ((at = FindWholeCharacters(haystack, needle, at)) != std::string::npos) {
             const int before = m_pDrawer->MeasureText(text.c_str(), static_cast<int>(at), level, run);
             const int width = m_pDrawer->MeasureText(text.c_str() + at, static_cast<int>(needle.size()), level, run);
             // Destination AND pattern: the paper turns grey, ink stays.

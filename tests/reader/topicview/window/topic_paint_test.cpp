@@ -67,6 +67,24 @@ TEST_F(TopicWindowTest, SearchMarksKeepInkBlackAndDoNotOverlap) {
     EXPECT_EQ(Pixel(4, 18), kWhite);
 }
 
+TEST_F(TopicWindowTest, SearchMarksCoverWholeChineseCharactersOnly) {
+    // B0 A1 B0 A1 holds the bytes A1 B0 in its middle, across two
+    // characters: that is no occurrence of the term A1 B0.
+    const std::string twice = std::string(kHanzi) + kHanzi;
+    m_host.m_strTerm = "\xA1\xB0";
+    Load({twice});
+    m_hb->Compose();
+    EXPECT_TRUE(Spans(*m_hb, 19, kWidth, kGrey).empty());
+
+    m_host.m_strTerm = kHanzi;
+    Load({twice});
+    m_hb->Compose();
+    const std::vector<std::pair<int, int>> marks = Spans(*m_hb, 19, kWidth, kGrey);
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks.front().first, 0);
+    EXPECT_EQ(marks.back().second, 32) << "both characters, 16 pixels each";
+}
+
 TEST_F(TopicWindowTest, WallpaperStartsAtTheTopAndScrollsWithTheText) {
     tavrin_test::BmpSpec stripes;
     stripes.width = 320;
