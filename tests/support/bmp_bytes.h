@@ -15,7 +15,7 @@ struct BmpColour {
     uint8_t red = 0, green = 0, blue = 0;
 };
 
-struct BmpSpec {
+struct BmpLayout {
     int width = 4;
     int height = 2;
     int bitsPerPixel = 24;
@@ -33,7 +33,7 @@ struct BmpSpec {
 inline int BmpRowSize(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
 
 // The file's bytes: headers, colour table, rows bottom first.
-inline std::vector<uint8_t> EncodeBmp(const BmpSpec& spec) {
+inline std::vector<uint8_t> EncodeBmp(const BmpLayout& layout) {
     std::vector<uint8_t> out;
     auto put16 = [&out](uint32_t v) {
         out.push_back(static_cast<uint8_t>(v));
@@ -43,13 +43,13 @@ inline std::vector<uint8_t> EncodeBmp(const BmpSpec& spec) {
         put16(v & 0xFFFFu);
         put16(v >> 16);
     };
-    const int infoSize = spec.coreHeader ? 12 : 40;
-    const int entrySize = spec.coreHeader ? 3 : 4;
-    const uint32_t tableBytes = static_cast<uint32_t>(spec.colours.size()) * static_cast<uint32_t>(entrySize);
-    const int rowSize = BmpRowSize(spec.width, spec.bitsPerPixel);
-    const uint32_t imageBytes = static_cast<uint32_t>(rowSize) * static_cast<uint32_t>(spec.height > 0 ? spec.height : 0);
-    const uint32_t dataOffset = (spec.fileHeader ? 14u : 0u) + static_cast<uint32_t>(infoSize) + tableBytes;
-    if (spec.fileHeader) {
+    const int infoSize = layout.coreHeader ? 12 : 40;
+    const int entrySize = layout.coreHeader ? 3 : 4;
+    const uint32_t tableBytes = static_cast<uint32_t>(layout.colours.size()) * static_cast<uint32_t>(entrySize);
+    const int rowSize = BmpRowSize(layout.width, layout.bitsPerPixel);
+    const uint32_t imageBytes = static_cast<uint32_t>(rowSize) * static_cast<uint32_t>(layout.height > 0 ? layout.height : 0);
+    const uint32_t dataOffset = (layout.fileHeader ? 14u : 0u) + static_cast<uint32_t>(infoSize) + tableBytes;
+    if (layout.fileHeader) {
         out.push_back('B');
         out.push_back('M');
         put32(dataOffset + imageBytes);
@@ -57,34 +57,34 @@ inline std::vector<uint8_t> EncodeBmp(const BmpSpec& spec) {
         put32(dataOffset);
     }
     put32(static_cast<uint32_t>(infoSize));
-    if (spec.coreHeader) {
-        put16(static_cast<uint32_t>(spec.width));
-        put16(static_cast<uint32_t>(spec.height));
+    if (layout.coreHeader) {
+        put16(static_cast<uint32_t>(layout.width));
+        put16(static_cast<uint32_t>(layout.height));
         put16(1);
-        put16(static_cast<uint32_t>(spec.bitsPerPixel));
+        put16(static_cast<uint32_t>(layout.bitsPerPixel));
     } else {
-        put32(static_cast<uint32_t>(spec.width));
-        put32(static_cast<uint32_t>(spec.height));
+        put32(static_cast<uint32_t>(layout.width));
+        put32(static_cast<uint32_t>(layout.height));
         put16(1);
-        put16(static_cast<uint32_t>(spec.bitsPerPixel));
-        put32(spec.compression);
-        put32(spec.imageSizeField);
+        put16(static_cast<uint32_t>(layout.bitsPerPixel));
+        put32(layout.compression);
+        put32(layout.imageSizeField);
         put32(2835);
         put32(2835);
-        put32(spec.coloursUsed);
+        put32(layout.coloursUsed);
         put32(0);
     }
-    for (const BmpColour& c : spec.colours) {
+    for (const BmpColour& c : layout.colours) {
         out.push_back(c.blue);
         out.push_back(c.green);
         out.push_back(c.red);
-        if (!spec.coreHeader) out.push_back(0);
+        if (!layout.coreHeader) out.push_back(0);
     }
-    for (int row = spec.height - 1; row >= 0; --row) {
+    for (int row = layout.height - 1; row >= 0; --row) {
         std::vector<uint8_t> bytes(static_cast<size_t>(rowSize), 0);
-        for (int x = 0; x < spec.width; ++x) {
-            const uint32_t v = spec.pixel(x, row);
-            const int bits = spec.bitsPerPixel;
+        for (int x = 0; x < layout.width; ++x) {
+            const uint32_t v = layout.pixel(x, row);
+            const int bits = layout.bitsPerPixel;
             if (bits < 8) {
                 const int bit = x * bits;
                 const int shift = 8 - bits - (bit % 8);
@@ -108,13 +108,13 @@ inline std::vector<uint8_t> EncodeBmp(const BmpSpec& spec) {
 
 // A plain 24-bit picture of one colour.
 inline std::vector<uint8_t> SolidBmp(int width, int height, BmpColour colour) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bitsPerPixel = 24;
+    BmpLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bitsPerPixel = 24;
     const uint32_t rgb = (static_cast<uint32_t>(colour.red) << 16) | (static_cast<uint32_t>(colour.green) << 8) | colour.blue;
-    spec.pixel = [rgb](int, int) { return rgb; };
-    return EncodeBmp(spec);
+    layout.pixel = [rgb](int, int) { return rgb; };
+    return EncodeBmp(layout);
 }
 
 }  // namespace tavrin_test

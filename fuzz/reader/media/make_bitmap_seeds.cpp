@@ -11,7 +11,7 @@
 namespace {
 
 using tavrin_test::BmpColour;
-using tavrin_test::BmpSpec;
+using tavrin_test::BmpLayout;
 
 std::vector<BmpColour> Colours(int count) {
     std::vector<BmpColour> colours;
@@ -20,15 +20,15 @@ std::vector<BmpColour> Colours(int count) {
     return colours;
 }
 
-BmpSpec Indexed(int bits, int colours, bool core) {
-    BmpSpec spec;
-    spec.width = 5;
-    spec.height = 6;
-    spec.bitsPerPixel = bits;
-    spec.coreHeader = core;
-    spec.colours = Colours(colours);
-    spec.pixel = [colours](int x, int y) { return static_cast<uint32_t>((x + 3 * y) % colours); };
-    return spec;
+BmpLayout Indexed(int bits, int colours, bool core) {
+    BmpLayout layout;
+    layout.width = 5;
+    layout.height = 6;
+    layout.bitsPerPixel = bits;
+    layout.coreHeader = core;
+    layout.colours = Colours(colours);
+    layout.pixel = [colours](int x, int y) { return static_cast<uint32_t>((x + 3 * y) % colours); };
+    return layout;
 }
 
 }  // namespace
@@ -40,35 +40,35 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
-    std::vector<std::pair<std::string, BmpSpec>> seeds = {
+    std::vector<std::pair<std::string, BmpLayout>> seeds = {
         {"bits1.bmp", Indexed(1, 2, false)},   {"bits4.bmp", Indexed(4, 16, false)},
         {"bits8.bmp", Indexed(8, 256, false)}, {"core4.bmp", Indexed(4, 16, true)},
         {"core8.bmp", Indexed(8, 256, true)},
     };
-    BmpSpec shortTable = Indexed(8, 7, false);
+    BmpLayout shortTable = Indexed(8, 7, false);
     shortTable.coloursUsed = 7;
     seeds.emplace_back("bits8_used7.bmp", shortTable);
-    BmpSpec bare = Indexed(4, 16, false);
+    BmpLayout bare = Indexed(4, 16, false);
     bare.fileHeader = false;
     seeds.emplace_back("bare4.bmp", bare);
-    BmpSpec true24;
+    BmpLayout true24;
     true24.width = 3;
     true24.height = 3;
     true24.pixel = [](int x, int y) { return static_cast<uint32_t>(0x40A0F0 * (x + 1) + 0x0F0F0F * y) & 0xFFFFFFu; };
     seeds.emplace_back("bits24.bmp", true24);
-    BmpSpec core24 = true24;
+    BmpLayout core24 = true24;
     core24.coreHeader = true;
     seeds.emplace_back("core24.bmp", core24);
     // Rows of more than one 32,768-byte piece.
-    BmpSpec large = true24;
+    BmpLayout large = true24;
     large.width = 128;
     large.height = 100;
     seeds.emplace_back("large24.bmp", large);
-    BmpSpec sixteen = true24;
+    BmpLayout sixteen = true24;
     sixteen.bitsPerPixel = 16;
     seeds.emplace_back("bits16.bmp", sixteen);
-    for (const auto& [name, spec] : seeds) {
-        const std::vector<uint8_t> bytes = tavrin_test::EncodeBmp(spec);
+    for (const auto& [name, layout] : seeds) {
+        const std::vector<uint8_t> bytes = tavrin_test::EncodeBmp(layout);
         std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out) {

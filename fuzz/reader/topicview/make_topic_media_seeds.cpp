@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path container = dir / "container.tmp";
     CMediaContainerWriter writer;
     std::string error;
-    tavrin_test::BmpSpec picture;
+    tavrin_test::BmpLayout picture;
     picture.width = 7;
     picture.height = 5;
     picture.bitsPerPixel = 4;

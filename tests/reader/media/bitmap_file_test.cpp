@@ -24,7 +24,7 @@ namespace {
 
 using media_test::Bytes;
 using tavrin_test::BmpColour;
-using tavrin_test::BmpSpec;
+using tavrin_test::BmpLayout;
 using tavrin_test::EncodeBmp;
 namespace fs = std::filesystem;
 
@@ -81,15 +81,15 @@ std::vector<COLORREF> PixelsOf(HBITMAP bitmap) {
 }
 
 // The colours the described picture must load with, top row first.
-std::vector<COLORREF> ExpectedPixels(const BmpSpec& spec) {
+std::vector<COLORREF> ExpectedPixels(const BmpLayout& layout) {
     std::vector<COLORREF> pixels;
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x) {
-            const uint32_t v = spec.pixel(x, y);
-            if (spec.bitsPerPixel == 24)
+    for (int y = 0; y < layout.height; ++y)
+        for (int x = 0; x < layout.width; ++x) {
+            const uint32_t v = layout.pixel(x, y);
+            if (layout.bitsPerPixel == 24)
                 pixels.push_back(RGB(static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v)));
             else
-                pixels.push_back(Ref(spec.colours.at(v)));
+                pixels.push_back(Ref(layout.colours.at(v)));
         }
     return pixels;
 }
@@ -132,21 +132,21 @@ class BitmapFormTest : public BitmapFileTest, public ::testing::WithParamInterfa
 
 TEST_P(BitmapFormTest, LoadsEveryPixel) {
     const FormCase& c = GetParam();
-    BmpSpec spec;
+    BmpLayout layout;
     // 5 pixels wide pads every depth's rows; 6 rows keep even the 1-bit
     // file of the older form longer than the 54 bytes the loader reads.
-    spec.width = 5;
-    spec.height = 6;
-    spec.bitsPerPixel = c.bits;
-    spec.coreHeader = c.core;
-    spec.colours = Colours(c.colours);
-    spec.coloursUsed = c.coloursUsed;
+    layout.width = 5;
+    layout.height = 6;
+    layout.bitsPerPixel = c.bits;
+    layout.coreHeader = c.core;
+    layout.colours = Colours(c.colours);
+    layout.coloursUsed = c.coloursUsed;
     const int used = c.colours;
     if (c.bits == 24)
-        spec.pixel = [](int x, int y) { return static_cast<uint32_t>(0x102030 * (x + 1) + 0x050709 * y) & 0xFFFFFF; };
+        layout.pixel = [](int x, int y) { return static_cast<uint32_t>(0x102030 * (x + 1) + 0x050709 * y) & 0xFFFFFF; };
     else
-        spec.pixel = [used](int x, int y) { return static_cast<uint32_t>((x * 7 + y * 5 + y * x) % used); };
-    EXPECT_EQ(Load(EncodeBmp(spec)), ExpectedPixels(spec));
+        layout.pixel = [used](int x, int y) { return static_cast<uint32_t>((x * 7 + y * 5 + y * x) % used); };
+    EXPECT_EQ(Load(EncodeBmp(layout)), ExpectedPixels(layout));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,17 +164,17 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<FormCase>);
 
 TEST_F(BitmapFileTest, BareInformationHeaderLoadsButHasNoSize) {
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = 3;
-    spec.bitsPerPixel = 4;
-    spec.fileHeader = false;
-    spec.colours = Colours(16);
-    spec.pixel = [](int x, int y) { return static_cast<uint32_t>(x + 4 * y); };
-    const Bytes bytes = EncodeBmp(spec);
+    BmpLayout layout;
+    layout.width = 3;
+    layout.height = 3;
+    layout.bitsPerPixel = 4;
+    layout.fileHeader = false;
+    layout.colours = Colours(16);
+    layout.pixel = [](int x, int y) { return static_cast<uint32_t>(x + 4 * y); };
+    const Bytes bytes = EncodeBmp(layout);
     const std::string path = Write(bytes);
     HBITMAP bitmap = LoadBitmapFile(path.c_str(), 0, 0);
-    EXPECT_EQ(PixelsOf(bitmap), ExpectedPixels(spec));
+    EXPECT_EQ(PixelsOf(bitmap), ExpectedPixels(layout));
     DeleteObject(bitmap);
     const BitmapFileSize size = GetBitmapFileSize(path.c_str(), 0, 0);
     EXPECT_EQ(size.width, 0);
@@ -186,44 +186,44 @@ TEST_F(BitmapFileTest, BareInformationHeaderLoadsButHasNoSize) {
     const HFILE file = _lopen(paddedPath.c_str(), static_cast<int>(OF_READ));
     ASSERT_NE(file, HFILE_ERROR);
     bitmap = LoadBitmapFile(nullptr, file, 37);
-    EXPECT_EQ(PixelsOf(bitmap), ExpectedPixels(spec));
+    EXPECT_EQ(PixelsOf(bitmap), ExpectedPixels(layout));
     DeleteObject(bitmap);
     _lclose(file);
 }
 
 TEST_F(BitmapFileTest, PixelRowsAreReadFromTheDataOffset) {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.bitsPerPixel = 8;
-    spec.colours = Colours(4);
-    spec.coloursUsed = 4;
-    spec.pixel = [](int x, int y) { return static_cast<uint32_t>(x + 2 * y); };
-    Bytes bytes = EncodeBmp(spec);
+    BmpLayout layout;
+    layout.width = 2;
+    layout.height = 2;
+    layout.bitsPerPixel = 8;
+    layout.colours = Colours(4);
+    layout.coloursUsed = 4;
+    layout.pixel = [](int x, int y) { return static_cast<uint32_t>(x + 2 * y); };
+    Bytes bytes = EncodeBmp(layout);
     // Seven bytes of index 3 between the table and the rows.
     const size_t rowsAt = bytes.size() - 8;
     bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(rowsAt), 7, uint8_t{3});
     Put32(bytes, kDataOffsetAt, static_cast<uint32_t>(rowsAt + 7));
-    EXPECT_EQ(Load(bytes), ExpectedPixels(spec));
+    EXPECT_EQ(Load(bytes), ExpectedPixels(layout));
 }
 
 // Rows of 60,000 bytes in all: read in two pieces.
 TEST_F(BitmapFileTest, LargePictureIsReadWhole) {
-    BmpSpec spec;
-    spec.width = 200;
-    spec.height = 100;
-    spec.pixel = [](int x, int y) { return static_cast<uint32_t>((x * 1237 + y * 91) & 0xFFFFFF) | 0x010101u; };
-    EXPECT_EQ(Load(EncodeBmp(spec)), ExpectedPixels(spec));
+    BmpLayout layout;
+    layout.width = 200;
+    layout.height = 100;
+    layout.pixel = [](int x, int y) { return static_cast<uint32_t>((x * 1237 + y * 91) & 0xFFFFFF) | 0x010101u; };
+    EXPECT_EQ(Load(EncodeBmp(layout)), ExpectedPixels(layout));
 }
 
 // ---- Short and over-long pixel data -----------------------------------
 
 TEST_F(BitmapFileTest, RowsTheFileDoesNotHoldStayBlack) {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 4;
-    spec.pixel = [](int, int) { return 0xFFFFFFu; };
-    Bytes bytes = EncodeBmp(spec);
+    BmpLayout layout;
+    layout.width = 2;
+    layout.height = 4;
+    layout.pixel = [](int, int) { return 0xFFFFFFu; };
+    Bytes bytes = EncodeBmp(layout);
     // Rows are 8 bytes, bottom first: keep the bottom row and the first
     // pixel of the one above.
     bytes.resize(bytes.size() - 8 * 4 + 8 + 3);
@@ -232,59 +232,59 @@ TEST_F(BitmapFileTest, RowsTheFileDoesNotHoldStayBlack) {
 }
 
 TEST_F(BitmapFileTest, ImageSizeFieldLimitsTheBytesRead) {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 3;
-    spec.pixel = [](int, int) { return 0xFFFFFFu; };
+    BmpLayout layout;
+    layout.width = 2;
+    layout.height = 3;
+    layout.pixel = [](int, int) { return 0xFFFFFFu; };
     const COLORREF w = RGB(255, 255, 255), b = 0;
-    spec.imageSizeField = 8;  // one row of the three
-    EXPECT_EQ(Load(EncodeBmp(spec)), (std::vector<COLORREF>{b, b, b, b, w, w}));
+    layout.imageSizeField = 8;  // one row of the three
+    EXPECT_EQ(Load(EncodeBmp(layout)), (std::vector<COLORREF>{b, b, b, b, w, w}));
     // A field larger than the picture reads no more than the picture.
-    spec.imageSizeField = 0xFFFFFFF0u;
-    EXPECT_EQ(Load(EncodeBmp(spec)), std::vector<COLORREF>(6, w));
+    layout.imageSizeField = 0xFFFFFFF0u;
+    EXPECT_EQ(Load(EncodeBmp(layout)), std::vector<COLORREF>(6, w));
 }
 
 // ---- Damaged and unsupported files ------------------------------------
 
 struct DamageCase {
     const char* name;
-    BmpSpec spec;
+    BmpLayout layout;
     void (*damage)(Bytes&);
 };
 
-BmpSpec Small8() {
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.bitsPerPixel = 8;
-    spec.colours = Colours(4);
-    spec.coloursUsed = 4;
-    return spec;
+BmpLayout Small8() {
+    BmpLayout layout;
+    layout.width = 3;
+    layout.height = 2;
+    layout.bitsPerPixel = 8;
+    layout.colours = Colours(4);
+    layout.coloursUsed = 4;
+    return layout;
 }
 
-BmpSpec Small24() { return BmpSpec{}; }
+BmpLayout Small24() { return BmpLayout{}; }
 
-BmpSpec WithBits(int bits) {
-    BmpSpec spec;
-    spec.bitsPerPixel = bits;
-    return spec;
+BmpLayout WithBits(int bits) {
+    BmpLayout layout;
+    layout.bitsPerPixel = bits;
+    return layout;
 }
 
-BmpSpec WithTable(int bits) {
-    BmpSpec spec = WithBits(bits);
-    spec.colours = Colours(2);
-    spec.coloursUsed = 2;
-    return spec;
+BmpLayout WithTable(int bits) {
+    BmpLayout layout = WithBits(bits);
+    layout.colours = Colours(2);
+    layout.coloursUsed = 2;
+    return layout;
 }
 
-BmpSpec Core1Tiny() {
-    BmpSpec spec;
-    spec.width = 1;
-    spec.height = 1;
-    spec.bitsPerPixel = 1;
-    spec.coreHeader = true;
-    spec.colours = Colours(2);
-    return spec;
+BmpLayout Core1Tiny() {
+    BmpLayout layout;
+    layout.width = 1;
+    layout.height = 1;
+    layout.bitsPerPixel = 1;
+    layout.coreHeader = true;
+    layout.colours = Colours(2);
+    return layout;
 }
 
 void Keep(Bytes&) {}
@@ -340,7 +340,7 @@ std::vector<DamageCase> DamageCases() {
 class BitmapDamageTest : public BitmapFileTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(BitmapDamageTest, DoesNotLoad) {
-    Bytes bytes = EncodeBmp(GetParam().spec);
+    Bytes bytes = EncodeBmp(GetParam().layout);
     GetParam().damage(bytes);
     const std::string path = Write(bytes);
     EXPECT_EQ(LoadBitmapFile(path.c_str(), 0, 0), nullptr);
@@ -378,26 +378,26 @@ TEST_F(BitmapFileTest, MissingSourcesDoNotLoad) {
 
 struct SizeCase {
     const char* name;
-    BmpSpec spec;
+    BmpLayout layout;
     void (*damage)(Bytes&);
     int width, height;
 };
 
-BmpSpec Sized(int width, int height, bool core = false) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bitsPerPixel = 8;
-    spec.coreHeader = core;
-    spec.colours = Colours(256);
-    return spec;
+BmpLayout Sized(int width, int height, bool core = false) {
+    BmpLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bitsPerPixel = 8;
+    layout.coreHeader = core;
+    layout.colours = Colours(256);
+    return layout;
 }
 
 class BitmapSizeTest : public BitmapFileTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(BitmapSizeTest, ReportsTheHeaderFields) {
     const SizeCase& c = GetParam();
-    Bytes bytes = EncodeBmp(c.spec);
+    Bytes bytes = EncodeBmp(c.layout);
     c.damage(bytes);
     const BitmapFileSize size = GetBitmapFileSize(Write(bytes).c_str(), 0, 0);
     EXPECT_EQ(size.width, c.width);
@@ -421,13 +421,13 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- From the media container -------------------------------------------
 
 TEST_F(BitmapFileTest, ContainerItemLoadsLikeTheFile) {
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.bitsPerPixel = 4;
-    spec.colours = Colours(16);
-    spec.pixel = [](int x, int y) { return static_cast<uint32_t>(3 * x + 5 * y + 1); };
-    const Bytes bmp = EncodeBmp(spec);
+    BmpLayout layout;
+    layout.width = 3;
+    layout.height = 2;
+    layout.bitsPerPixel = 4;
+    layout.colours = Colours(16);
+    layout.pixel = [](int x, int y) { return static_cast<uint32_t>(3 * x + 5 * y + 1); };
+    const Bytes bmp = EncodeBmp(layout);
     const std::string onDisk = Write(bmp, "fires.bmp");
 
     const fs::path book = m_dir / "tang.dat";
@@ -446,10 +446,10 @@ TEST_F(BitmapFileTest, ContainerItemLoadsLikeTheFile) {
     HBITMAP fromItem = LoadBitmapFile("", container.FileHandle(), item.offset);
     ASSERT_NE(fromItem, nullptr);
     EXPECT_EQ(PixelsOf(fromItem), PixelsOf(fromFile));
-    EXPECT_EQ(PixelsOf(fromItem), ExpectedPixels(spec));
+    EXPECT_EQ(PixelsOf(fromItem), ExpectedPixels(layout));
     // Loading again from the same handle seeks afresh.
     HBITMAP again = LoadBitmapFile(nullptr, container.FileHandle(), item.offset);
-    EXPECT_EQ(PixelsOf(again), ExpectedPixels(spec));
+    EXPECT_EQ(PixelsOf(again), ExpectedPixels(layout));
     const BitmapFileSize size = GetBitmapFileSize(nullptr, container.FileHandle(), item.offset);
     EXPECT_EQ(size.width, 3);
     EXPECT_EQ(size.height, 2);
@@ -527,14 +527,14 @@ TEST(BitmapPaletteTest, NoPaletteWithoutTableBelowTwentyFourBits) {
 
 TEST_F(BitmapFileTest, DrawBitmapAndCombinesTheSourceRectangle) {
     // Source 3 x 2: white, black, a colour; two rows that differ.
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.pixel = [](int x, int y) {
+    BmpLayout layout;
+    layout.width = 3;
+    layout.height = 2;
+    layout.pixel = [](int x, int y) {
         const uint32_t row[2][3] = {{0xFFFFFF, 0x000000, 0x30F00F}, {0x0F0F0F, 0xFFFFFF, 0xFF0000}};
         return row[y][x];
     };
-    const std::string path = Write(EncodeBmp(spec));
+    const std::string path = Write(EncodeBmp(layout));
     HBITMAP picture = LoadBitmapFile(path.c_str(), 0, 0);
     ASSERT_NE(picture, nullptr);
 

@@ -86,7 +86,7 @@ TEST_F(TopicWindowTest, SearchMarksCoverWholeChineseCharactersOnly) {
 }
 
 TEST_F(TopicWindowTest, WallpaperStartsAtTheTopAndScrollsWithTheText) {
-    tavrin_test::BmpSpec stripes;
+    tavrin_test::BmpLayout stripes;
     stripes.width = 320;
     stripes.height = 1000;
     stripes.pixel = [](int, int y) { return (y / 20) % 2 == 0 ? 0xC80000u : 0x0000C8u; };
