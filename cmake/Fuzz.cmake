@@ -27,3 +27,15 @@ function(tavrin_add_seed_writer name)
   target_link_libraries(${name} PRIVATE ${S_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
 endfunction()
+
+# A build target that runs a seed writer into one folder of its own, anew
+# whenever the writer changes.
+function(tavrin_write_seeds target writer dir comment)
+  add_custom_command(OUTPUT ${dir}.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${dir}
+    COMMAND ${writer} ${dir}
+    COMMAND ${CMAKE_COMMAND} -E touch ${dir}.stamp
+    DEPENDS ${writer}
+    COMMENT "${comment}")
+  add_custom_target(${target} ALL DEPENDS ${dir}.stamp)
+endfunction()
