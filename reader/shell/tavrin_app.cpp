@@ -105,8 +105,6 @@ BOOL CTavrinApp::OnIdle(LONG lCount) {
     return CWinApp::OnIdle(lCount);
 }
 
-BOOL CTavrinApp::OfferToAddOns(MSG*) { return FALSE; }
-
 BOOL CTavrinApp::PreTranslateMessage(MSG* pMsg) {
     HWND main = m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : nullptr;
     if (pMsg->message == WM_KEYDOWN && main != nullptr && (pMsg->hwnd == main || IsChild(main, pMsg->hwnd))) {

@@ -100,11 +100,11 @@ BEGIN_MESSAGE_MAP(CTavrinFrame, CFrameWnd)
     ON_COMMAND(kSetBookmark, OnSetBookmark)
     ON_COMMAND(kBookmarkList, OnBookmarkList)
     ON_COMMAND(kHistoryList, OnHistoryList)
-    ON_COMMAND(kCopySelection, OnLaterCommand)
-    ON_COMMAND(kCopyTopic, OnLaterCommand)
-    ON_COMMAND(kPrintTopic, OnLaterCommand)
-    ON_COMMAND(kPrintSelection, OnLaterCommand)
-    ON_COMMAND(kStartDictionary, OnLaterCommand)
+    ON_COMMAND(kCopySelection, OnCopySelection)
+    ON_COMMAND(kCopyTopic, OnCopyTopic)
+    ON_COMMAND(kPrintTopic, OnPrintTopic)
+    ON_COMMAND(kPrintSelection, OnPrintSelection)
+    ON_COMMAND(kStartDictionary, OnStartDictionary)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_DATE, OnUpdateDatePane)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_TIME, OnUpdateTimePane)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_ELAPSED, OnUpdateElapsedPane)
@@ -245,8 +245,6 @@ void CTavrinFrame::OnSetFocus(CWnd*) {
     if (m_wndSplitter.m_hWnd != nullptr) m_wndSplitter.NoteFocus(nullptr);
 }
 
-BOOL CTavrinFrame::OfferCommandToAddOns(WPARAM, LPARAM) { return FALSE; }
-
 BOOL CTavrinFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (m_bSearching && DeferDuringSearch(wParam, lParam)) return TRUE;
     if (OfferCommandToAddOns(wParam, lParam)) return TRUE;
@@ -280,13 +278,6 @@ BOOL CTavrinFrame::AddHistoryEntry(LPCSTR key, LPCSTR pathTitle) {
 void CTavrinFrame::ClearTopicTitle() {
     if (m_wndSplitter.m_hWnd != nullptr) m_wndSplitter.ClearTopicTitle();
 }
-
-void CTavrinFrame::AnnounceBook() {
-    CTavrinDoc* doc = GetTavrinDoc();
-    m_strAnnouncedBook = doc != nullptr ? doc->m_strBookPath : CString();
-}
-
-void CTavrinFrame::NotifyTopicShown(LPCSTR) {}
 
 std::string CTavrinFrame::BookPath() {
     const CTavrinDoc* doc = GetTavrinDoc();
@@ -624,7 +615,6 @@ void CTavrinFrame::OnHelp() {
     if (CWinApp* app = AfxGetApp()) app->WinHelp(0, HELP_INDEX);
 }
 
-void CTavrinFrame::OnLaterCommand() {}
 
 void CTavrinFrame::OnUpdateDatePane(CCmdUI* pCmdUI) { UpdateDatePane(pCmdUI); }
 void CTavrinFrame::OnUpdateTimePane(CCmdUI* pCmdUI) { UpdateTimePane(pCmdUI); }

@@ -141,12 +141,13 @@ public:
     BOOL AddHistoryEntry(LPCSTR key, LPCSTR pathTitle);
     // The topic bar's text becomes empty and the frame repaints.
     void ClearTopicTitle();
-    // Tells the add-ons about the current book (a hook for now: remembers
-    // the announced path).
+    // ---- Add-ons and the dictionary (add_ons.cpp) ----
+    // Tells the add-ons about the current book and remembers the path.
     void AnnounceBook();
-    // Where the add-ons would see a command before its normal routing;
-    // TRUE swallows it.  Nothing is loaded yet, so nothing is swallowed.
+    // Shows a command to the add-ons before its normal routing; TRUE
+    // swallows it.
     virtual BOOL OfferCommandToAddOns(WPARAM wParam, LPARAM lParam);
+    // ---- end of add-ons ----
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -176,7 +177,15 @@ protected:
     afx_msg void OnBookmarkList();
     afx_msg void OnHistoryList();
     afx_msg void OnSearchIndex();
-    afx_msg void OnLaterCommand();  // wired commands whose work comes later
+    // ---- Copy and print commands (copy_print.cpp) ----
+    afx_msg void OnCopySelection();
+    afx_msg void OnCopyTopic();
+    afx_msg void OnPrintTopic();
+    afx_msg void OnPrintSelection();
+    // ---- end of copy and print ----
+    // ---- Add-on commands (add_ons.cpp) ----
+    afx_msg void OnStartDictionary();
+    // ---- end of add-on commands ----
     afx_msg void OnUpdateDatePane(CCmdUI* pCmdUI);
     afx_msg void OnUpdateTimePane(CCmdUI* pCmdUI);
     afx_msg void OnUpdateElapsedPane(CCmdUI* pCmdUI);

@@ -20,6 +20,7 @@
 #include <platform/framework/dialog.h>
 #include <platform/framework/document.h>
 #include <platform/framework/view.h>
+#include <platform/framework/print.h>
 #include <platform/framework/doc_template.h>
 #include <platform/framework/frame_wnd.h>
 #include <platform/framework/win_app.h>

@@ -39,6 +39,11 @@ public:
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // Chooses the destination (print.h) and makes the printer context;
+    // FALSE when the user cancelled or no destination could be had.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // The print command (ID_FILE_PRINT): runs the whole job.
+    afx_msg void OnFilePrint();
 
 protected:
     CView();
