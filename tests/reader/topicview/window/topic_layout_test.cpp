@@ -21,12 +21,6 @@
 
 namespace {
 
-std::string Words(int count, const std::string& word) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += (i > 0 ? " " : "") + word;
-    return text;
-}
-
 TEST_F(TopicWindowTest, LineHeightsFollowTheirKind) {
     const struct {
         std::vector<std::string> lines;

@@ -32,6 +32,20 @@ TEST_F(TopicWindowTest, SeparatorIsARuleEightPixelsBelowTheRowTop) {
     EXPECT_EQ(Pixel(2, 42), kBlack);
 }
 
+TEST_F(TopicWindowTest, SeparatorThatWrapsIsOneRuleAndNothingElse) {
+    // Wide enough for its text to wrap into several rows if it were text.
+    Load({"\\.SlA " + std::string(20 * 5, 'A'), "\\.sla AAAA AAAA AAAA AAAA AAAA AAAA AAAA AAAA AAAA", "AAAA"});
+    ASSERT_EQ(m_pTopic->TotalRows(), 3);
+    EXPECT_EQ(Lines()[0]->ContinuationCount(), 0);
+    EXPECT_EQ(Lines()[1]->ContinuationCount(), 0);
+    EXPECT_EQ(RowString(2), "AAAA");
+    m_hb->Compose();
+    for (int y : {8, 28}) EXPECT_EQ(Pixel(150, y), kBlack) << y;
+    EXPECT_EQ(Pixel(2, 42), kBlack) << "the line after the rules";
+    for (int y : {2, 22, 62}) EXPECT_EQ(Pixel(2, y), kWhite) << "no text of a separator at " << y;
+    EXPECT_EQ(Pixel(60, 42), kWhite);
+}
+
 TEST_F(TopicWindowTest, SearchTermIsMarkedGreyWithoutRegardToCase) {
     m_pDrawer->SetSimple(FALSE);
     m_host.m_strTerm = "the";
