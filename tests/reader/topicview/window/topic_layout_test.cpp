@@ -31,6 +31,8 @@ TEST_F(TopicWindowTest, LineHeightsFollowTheirKind) {
         {{"plain", "", "&(Sz:3)large"}, {20, 10, 30}},
         {{"&(Hd:)", "hidden", "also\\)", "shown"}, {20}},
         {{"&(Wp:none.bmp)", "x"}, {20}},
+        // Sizes that come out negative in 16 bits ask for no height.
+        {{"&(Sz:-3)x", "&(Sz:3277)x", "&(Sz:99999999999)x", "&(Sz:-3)", "&(Sz:3276)x"}, {20, 20, 20, 10, 32760}},
     };
     for (const auto& c : cases) {
         Load(c.lines);
