@@ -172,6 +172,37 @@ TEST_F(TopicWindowTest, LineScrollPaintsWhatAFullRepaintPaints) {
     }
 }
 
+// A line scroll paints the band it uncovers; what was waiting to be
+// repainted elsewhere before it still is.
+TEST_F(TopicWindowTest, LineScrollKeepsRepaintsPendingElsewhere) {
+    Load(std::vector<std::string>(40, "AAAA"));
+    const struct {
+        UINT code;
+        int from;
+        int shift;
+    } cases[] = {{SB_LINEDOWN, 0, -20}, {SB_LINEUP, 100, 20}};
+    for (const auto& c : cases) {
+        m_host.m_strTerm.clear();
+        m_pTopic->SetScrollPos(SB_VERT, c.from, TRUE);
+        m_pTopic->Invalidate(TRUE);
+        Pump();
+        // A new search term asks for the whole window, not yet painted.
+        m_host.m_strTerm = "aaaa";
+        const CRect pending(0, 80, 40, 120);
+        m_pTopic->InvalidateRect(&pending, FALSE);
+        VScroll(c.code);
+        CRect update;
+        m_pTopic->GetUpdateRect(&update, FALSE);
+        EXPECT_LE(update.top, pending.top + c.shift) << c.code;
+        EXPECT_GE(update.bottom, pending.bottom + c.shift) << c.code;
+        EXPECT_LE(update.left, pending.left);
+        EXPECT_GE(update.right, pending.right);
+        Pump();
+        m_hb->Compose();
+        EXPECT_EQ(Pixel(2, pending.top + c.shift + 19), kGrey) << c.code << ": the pending area was painted";
+    }
+}
+
 TEST_F(TopicWindowTest, WheelScrollsThreeRowsANotch) {
     Load(std::vector<std::string>(50, "x"));
     m_pTopic->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
