@@ -230,6 +230,7 @@ private:
     void PlaceVisibleChildren();
     void LineScroll(int oldPos, int newPos);
     CString SelectionText() const;
+    void RepaintSelectionRows();
 
     std::vector<RowGeometry> m_rows;
     int m_nLayoutWidth = 0;

@@ -46,6 +46,35 @@ TEST_F(TopicWindowTest, SeparatorThatWrapsIsOneRuleAndNothingElse) {
     EXPECT_EQ(Pixel(60, 42), kWhite);
 }
 
+// The first row of a captioned picture is as tall as the picture, but its
+// text is one row: marks on it stay off the caption rows beside it.
+TEST_F(TopicWindowTest, MarksOnACaptionsFirstRowCoverOnlyThatRow) {
+    WritePicture("p.bmp", 100, 47);
+    const std::string caption = "&(Bm:p.bmp)AAAA " + Words(19, "xxxx");
+    const struct {
+        const char* term;
+        bool select;
+        COLORREF mark;
+    } cases[] = {{"aaaa", false, kGrey}, {"", true, kBlack}};
+    for (const auto& c : cases) {
+        m_host.m_strTerm = c.term;
+        Load({caption, "xxxx"});
+        ASSERT_TRUE(Lines()[0]->IsPictureWithCaption());
+        if (c.select) m_pTopic->MakeSelection(CPoint(111, 5), CPoint(140, 5));
+        Pump();
+        m_hb->Compose();
+        // The bottom pixel row of a row carries no ink.
+        EXPECT_EQ(Pixel(115, 19), c.mark) << c.term;
+        for (int y : {20, 30, 45, 59}) EXPECT_EQ(Pixel(115, y), kWhite) << c.term << " at " << y;
+        // Repainting only the rows beside the picture leaves the first row as
+        // it was, although that row is drawn again to place the picture.
+        const std::vector<COLORREF> whole = Screen();
+        m_pTopic->PaintRange(nullptr, 0, 20, 20, 40);
+        Pump();
+        EXPECT_EQ(Screen(), whole) << c.term;
+    }
+}
+
 TEST_F(TopicWindowTest, SearchTermIsMarkedGreyWithoutRegardToCase) {
     m_pDrawer->SetSimple(FALSE);
     m_host.m_strTerm = "the";
