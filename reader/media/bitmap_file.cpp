@@ -114,6 +114,9 @@ private:
 // information header (40-byte form) and colour table (4-byte entries).
 struct BitmapHeaders {
     CBlock block;
+    bool fileHeader = false;  // the source began with "BM"
+    int width = 0;
+    int height = 0;
     DWORD colourCount = 0;
     // The bytes of pixel rows the picture's size needs, and how many of
     // them to read: the header's image size, cut to what the size needs.
@@ -170,14 +173,17 @@ int64_t ColourCountOf(const BITMAPINFOHEADER& h) {
 
 // Reads the file header (when there is one), the information header and
 // the colour table from the source's start, leaving the file at the first
-// pixel row.  An empty block on failure.
+// pixel row.  An empty block on failure.  This decides which bitmaps are
+// pictures at all, for loading and for the size query alike: a size is
+// only reported for what would load.
 BitmapHeaders ReadHeaders(const CBitmapSource& source) {
     BitmapHeaders result;
     const HFILE file = source.File();
     uint8_t fileHeader[kFileHeaderSize];
     if (!ReadExact(file, fileHeader, sizeof fileHeader)) return result;
     DWORD dataOffset = 0;
-    if (IsBitmapMagic(fileHeader)) {
+    result.fileHeader = IsBitmapMagic(fileHeader);
+    if (result.fileHeader) {
         dataOffset = ReadDword(fileHeader + kDataOffsetField);
     } else if (_llseek(file, source.Start(), FILE_BEGIN) != source.Start()) {
         return result;
@@ -201,6 +207,10 @@ BitmapHeaders ReadHeaders(const CBitmapSource& source) {
     // At most 16M pixels of 3 bytes: well inside 32 bits.
     const auto imageBytes = static_cast<DWORD>(rowBytes * static_cast<DWORD>(header.biHeight));
     result.colourCount = static_cast<DWORD>(colourCount);
+    // The whole picture is held in one block when it is loaded.
+    if (imageBytes > GLOBAL_MAX_BLOCK - (kInfoHeaderSize + result.colourCount * kColourEntrySize)) return result;
+    result.width = static_cast<int>(header.biWidth);
+    result.height = static_cast<int>(header.biHeight);
     result.imageBytes = imageBytes;
     result.bytesToRead = header.biSizeImage == 0 ? imageBytes : std::min(header.biSizeImage, imageBytes);
     // The block describes itself: its rows are always the full size, and
@@ -332,7 +342,7 @@ HBITMAP LoadBitmapFile(LPCSTR name, HFILE file, DWORD offset) {
         if (source.IsOpen()) whole = ReadHeaders(source);
         const DWORD tableEnd = kInfoHeaderSize + whole.colourCount * kColourEntrySize;
         HGLOBAL grown = nullptr;
-        if (whole.block.Get() != nullptr && whole.imageBytes <= GLOBAL_MAX_BLOCK - tableEnd)
+        if (whole.block.Get() != nullptr)
             grown = GlobalReAlloc(whole.block.Get(), tableEnd + whole.imageBytes, GMEM_MOVEABLE | GMEM_ZEROINIT);
         if (grown != nullptr) {
             whole.block.Reset(grown);
@@ -349,16 +359,12 @@ HBITMAP LoadBitmapFile(LPCSTR name, HFILE file, DWORD offset) {
 
 BitmapFileSize GetBitmapFileSize(LPCSTR name, HFILE file, DWORD offset) {
     BitmapFileSize size;
-    CBitmapSource source(name, file, offset);
-    if (!source.IsOpen()) return size;
-    uint8_t fileHeader[kFileHeaderSize];
-    if (!ReadExact(source.File(), fileHeader, sizeof fileHeader) || !IsBitmapMagic(fileHeader)) return size;
-    // The fields of the 40-byte form, whatever the header is: for the older
-    // form the second one is its plane count.
-    uint8_t info[kInfoHeaderSize];
-    if (!ReadExact(source.File(), info, sizeof info)) return size;
-    size.width = LOWORD(ReadDword(info + 4));
-    size.height = LOWORD(ReadDword(info + 8));
+    // The loader's own reading, so that a picture line is never made for a
+    // bitmap that will not load, nor sized other than it draws.
+    const BitmapHeaders headers = ReadHeadersFrom(name, file, offset);
+    if (headers.block.Get() == nullptr || !headers.fileHeader) return size;
+    size.width = headers.width;
+    size.height = headers.height;
     return size;
 }
 

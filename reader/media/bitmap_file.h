@@ -49,7 +49,7 @@ inline constexpr int kMaxBitmapSide = 16384;
 inline constexpr int64_t kMaxBitmapPixels = 16LL * 1024 * 1024;
 
 // The width and height a size query reports; 0 x 0 when the source cannot
-// be read or has no "BM" file header.
+// be read, has no "BM" file header or holds a bitmap the loader refuses.
 struct BitmapFileSize {
     int width = 0;
     int height = 0;
@@ -64,8 +64,11 @@ struct BitmapFileSize {
 // 0 on every failure, without a message.
 HBITMAP LoadBitmapFile(LPCSTR name, HFILE file, DWORD offset);
 
-// The width and height of the bitmap, each the low 16 bits of the
-// information header's fields, read without loading it.
+// The width and height the bitmap loads with, read without loading its
+// pixel rows.  The headers are judged by the same rules as LoadBitmapFile
+// judges them, so a size is reported only for a bitmap the loader takes
+// (memory running out aside), and the older 12-byte form reports its own
+// width and height.  Both fit 16 bits by the bounds above.
 BitmapFileSize GetBitmapFileSize(LPCSTR name, HFILE file, DWORD offset);
 
 // Copies rect's width and height of bitmap, from the source point, onto

@@ -11,6 +11,7 @@
 #include "chinese/text/text_drawer.h"
 #include "chinese/text/text_runs.h"
 #include "topicview/bmp_button.h"
+#include "topicview/topic_markup.h"
 
 #include <platform/framework/framework.h>
 
@@ -103,7 +104,9 @@ int CTopicWnd::WrapRows(int width, int startRow, CTopicLine* line) {
     const std::string text = DisplayText(line).Str();
     line->m_strText = CString(text);
     line->m_nRow = startRow;
-    if (m_pDrawer == nullptr) return 1;
+    // A separator is drawn as one rule whatever follows it; wrapping it
+    // would turn that rest into rows of text.
+    if (m_pDrawer == nullptr || IsSeparatorText(text)) return 1;
 
     const int level = line->Level();
     const TextRunAttr run = line->m_run;

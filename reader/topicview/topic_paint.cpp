@@ -94,6 +94,11 @@ void CTopicWnd::PaintRange(CDC* pDC, int x, int y, long top, long height) {
 
     const CSize client = ClientSize();
     const long bottom = std::min<long>(client.cy, static_cast<long>(y) + height);
+    // Rows that begin above the range are drawn in full (a picture line's
+    // first row, for its child window): on the window's own context the
+    // drawing stays inside the range, so that inverted marks outside it
+    // are not inverted again.  A caller's context keeps the caller's clip.
+    if (own) own->IntersectClipRect(0, y, client.cx, static_cast<int>(std::max<long>(bottom, y)));
     if (bottom > y) {
         const int bandHeight = static_cast<int>(bottom - y);
         pDC->FillSolidRect(0, y, client.cx, bandHeight, GetSysColor(COLOR_WINDOW));
@@ -175,6 +180,10 @@ void CTopicWnd::DrawRow(CDC* pDC, int row, int x, int y, TextRunAttr run, const 
     const int left = x + line->m_nIndent;
     const int length = static_cast<int>(text.size());
     m_pDrawer->DrawText(left, y, text.c_str(), length, level, SRCAND, run);
+    // Marks cover the row's own text: the first row of a captioned picture
+    // is as tall as the picture, but its text is one row like the caption
+    // rows beside it.
+    const int markHeight = g.beside > 0 ? kRowUnit : line->m_nHeight;
 
     if (!text.empty() && !term.empty()) {
         const std::string haystack = Lowered(text);
@@ -184,7 +193,7 @@ void CTopicWnd::DrawRow(CDC* pDC, int row, int x, int y, TextRunAttr run, const 
             const int before = m_pDrawer->MeasureText(text.c_str(), static_cast<int>(at), level, run);
             const int width = m_pDrawer->MeasureText(text.c_str() + at, static_cast<int>(needle.size()), level, run);
             // Destination AND pattern: the paper turns grey, ink stays.
-            PatternBlt(dc, LTGRAY_BRUSH, left + before, y, width, line->m_nHeight, ROP_DPa);
+            PatternBlt(dc, LTGRAY_BRUSH, left + before, y, width, markHeight, ROP_DPa);
             at += needle.size();
         }
     }
@@ -194,6 +203,6 @@ void CTopicWnd::DrawRow(CDC* pDC, int row, int x, int y, TextRunAttr run, const 
     if (m_selection.SelectedColumns(row, length, &from, &to)) {
         const int start = m_pDrawer->MeasureText(text.c_str(), from, level, run);
         const int stop = m_pDrawer->MeasureText(text.c_str(), to, level, run);
-        PatternBlt(dc, WHITE_BRUSH, left + start, y, stop - start, line->m_nHeight, PATINVERT);
+        PatternBlt(dc, WHITE_BRUSH, left + start, y, stop - start, markHeight, PATINVERT);
     }
 }

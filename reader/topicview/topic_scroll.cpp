@@ -63,14 +63,16 @@ void CTopicWnd::LineScroll(int oldPos, int newPos) {
     int bandTop = 0;
     int bandHeight = std::min(client.cy, std::abs(shift) + kRowUnit);
     if (shift < 0) bandTop = std::max(0, client.cy - bandHeight);
+    const CRect band(0, bandTop, client.cx, bandTop + bandHeight);
     {
         CClientDC dc(this);
-        dc.IntersectClipRect(0, bandTop, client.cx, bandTop + bandHeight);
+        dc.IntersectClipRect(&band);
         PaintRange(&dc, 0, bandTop, static_cast<long>(newPos) + bandTop, bandHeight);
     }
     PlaceVisibleChildren();
-    // What ScrollWindow marked for repainting is drawn already.
-    ValidateRect(nullptr);
+    // The band ScrollWindow uncovered is drawn already; whatever else was
+    // waiting to be repainted (moved along with the pixels) still waits.
+    ValidateRect(&band);
 }
 
 void CTopicWnd::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* /*pScrollBar*/) {

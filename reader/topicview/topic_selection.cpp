@@ -44,15 +44,23 @@ CString CTopicWnd::SelectionText() const {
     return text;
 }
 
+// Repaints the document from the top of the selection's first row down to
+// where its last row reaches.  Summing the rows' heights instead comes up
+// short when the first row lies beside a picture and the last below it.
+void CTopicWnd::RepaintSelectionRows() {
+    if (GetSafeHwnd() == nullptr || m_rows.empty()) return;
+    const int last = static_cast<int>(m_rows.size()) - 1;
+    const int first = std::clamp(m_selection.m_nStartRow, 0, last);
+    const int end = std::clamp(m_selection.m_nEndRow, first, last);
+    const long top = m_rows[static_cast<size_t>(first)].top;
+    const long bottom = m_rows[static_cast<size_t>(end)].reach;
+    PaintRange(nullptr, 0, static_cast<int>(top - ScrollPosition(SB_VERT)), top, bottom - top);
+}
+
 void CTopicWnd::ClearSelection() {
     if (m_selection.m_bActive) {
         m_selection.m_bActive = FALSE;
-        m_selection.m_strText.Empty();
-        if (GetSafeHwnd() != nullptr) {
-            const int first = m_selection.m_nStartRow;
-            PaintRows(nullptr, 0, RowsHeight(0, first) - GetScrollPos(SB_VERT), first,
-                      m_selection.m_nEndRow - first + 1);
-        }
+        RepaintSelectionRows();
     }
     m_selection.m_strText.Empty();
 }
@@ -75,8 +83,7 @@ void CTopicWnd::MakeSelection(CPoint from, CPoint to) {
     m_selection.m_nEndColumn = SnapColumn(endRow, endColumn);
     m_selection.m_bActive = TRUE;
     m_selection.m_strText = SelectionText();
-    if (GetSafeHwnd() != nullptr)
-        PaintRows(nullptr, 0, RowsHeight(0, startRow) - vpos, startRow, endRow - startRow + 1);
+    RepaintSelectionRows();
 }
 
 void CTopicWnd::OnLButtonDown(UINT nFlags, CPoint point) {

@@ -89,6 +89,7 @@ public:
     // of pageHeight pixels.
     BOOL RowsOverflow(int width, int pageHeight);
     // Wraps one line into rows numbered from startRow; the number of rows.
+    // A separator line stays one row: only its rule is shown.
     int WrapLine(int width, int startRow, CTopicLine* line);
 
     int TotalRows() const;
@@ -229,6 +230,7 @@ private:
     void PlaceVisibleChildren();
     void LineScroll(int oldPos, int newPos);
     CString SelectionText() const;
+    void RepaintSelectionRows();
 
     std::vector<RowGeometry> m_rows;
     int m_nLayoutWidth = 0;

@@ -1,6 +1,7 @@
 // Opens arbitrary bytes as a bitmap file, by name and as an item at an
-// offset of an open file, and asks for its size.  Both ways must agree, and
-// a picture that loads must lie within the loader's bounds.
+// offset of an open file, and asks for its size.  Both ways must agree, a
+// picture that loads must lie within the loader's bounds, and a size must
+// be the size of a picture that loads.
 #include "media/bitmap_file.h"
 
 #include "fuzz_work_dir.h"
@@ -67,6 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     _lclose(file);
 
     fuzz_support::Check(byName.width == byHandle.width && byName.height == byHandle.height);
+    // A size is reported only for what loads, and it is the size loaded
+    // (a source without "BM" may load without a size).
+    if (byName.width != 0 || byName.height != 0) {
+        fuzz_support::Check(loaded != nullptr);
+        const CSurface* surface = GetBitmapSurface(loaded);
+        fuzz_support::Check(surface->Width() == byName.width && surface->Height() == byName.height);
+    }
     fuzz_support::Check(SamePixels(loaded, item));
     if (loaded != nullptr) fuzz_support::Check(DeleteObject(loaded) != FALSE);
     if (item != nullptr) fuzz_support::Check(DeleteObject(item) != FALSE);

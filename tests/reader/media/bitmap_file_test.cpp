@@ -310,6 +310,13 @@ std::vector<DamageCase> DamageCases() {
              Put32(b, kWidthAt, 4097);
              Put32(b, kHeightAt, 4097);
          }},
+        // Within the bounds of side and area, but more bytes than one block.
+        {"rows_beyond_one_block",
+         Small24(),
+         [](Bytes& b) {
+             Put32(b, kWidthAt, 4096);
+             Put32(b, kHeightAt, 1500);
+         }},
         {"planes_2", Small24(), [](Bytes& b) { Put16(b, kPlanesAt, 2); }},
         {"bits_2", Small8(), [](Bytes& b) { Put16(b, kBitsAt, 2); }},
         {"bits_16", WithBits(16), Keep},
@@ -339,17 +346,25 @@ std::vector<DamageCase> DamageCases() {
 
 class BitmapDamageTest : public BitmapFileTest, public ::testing::WithParamInterface<DamageCase> {};
 
+// Nor has it a size: the layout would make room for a picture that never
+// comes.
 TEST_P(BitmapDamageTest, DoesNotLoad) {
     Bytes bytes = EncodeBmp(GetParam().layout);
     GetParam().damage(bytes);
     const std::string path = Write(bytes);
     EXPECT_EQ(LoadBitmapFile(path.c_str(), 0, 0), nullptr);
+    const BitmapFileSize byName = GetBitmapFileSize(path.c_str(), 0, 0);
+    EXPECT_EQ(byName.width, 0);
+    EXPECT_EQ(byName.height, 0);
     // The same bytes behind others in an open file.
     const Bytes padded = PadFront(bytes, 100);
     const std::string paddedPath = Write(padded, "padded.bin");
     const HFILE file = _lopen(paddedPath.c_str(), static_cast<int>(OF_READ));
     ASSERT_NE(file, HFILE_ERROR);
     EXPECT_EQ(LoadBitmapFile(nullptr, file, 100), nullptr);
+    const BitmapFileSize byHandle = GetBitmapFileSize(nullptr, file, 100);
+    EXPECT_EQ(byHandle.width, 0);
+    EXPECT_EQ(byHandle.height, 0);
     _lclose(file);
 }
 
@@ -408,12 +423,12 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, BitmapSizeTest,
     ::testing::Values(
         SizeCase{"plain", Sized(7, 3), Keep, 7, 3},
-        // The older form is not converted: the second value is its planes.
-        SizeCase{"core_header", Sized(7, 3, true), Keep, 7, 1},
-        // Low 16 bits only, whether or not the picture would load.
-        SizeCase{"low_16_bits", Sized(7, 3), [](Bytes& b) { Put32(b, kWidthAt, 0x00012345); }, 0x2345, 3},
-        SizeCase{"negative_height", Sized(7, 3), [](Bytes& b) { Put32(b, kHeightAt, 0xFFFFFFFDu); }, 7, 0xFFFD},
-        SizeCase{"sixteen_bits", WithBits(16), Keep, 4, 2},
+        // The size the picture loads with: the older form's own height.
+        SizeCase{"core_header", Sized(7, 3, true), Keep, 7, 3},
+        // What the loader refuses has no size, whatever its header claims.
+        SizeCase{"beyond_16_bits", Sized(7, 3), [](Bytes& b) { Put32(b, kWidthAt, 0x00012345); }, 0, 0},
+        SizeCase{"negative_height", Sized(7, 3), [](Bytes& b) { Put32(b, kHeightAt, 0xFFFFFFFDu); }, 0, 0},
+        SizeCase{"sixteen_bits", WithBits(16), Keep, 0, 0},
         SizeCase{"info_header_cut", Sized(7, 3), [](Bytes& b) { b.resize(kInfoAt + 39); }, 0, 0},
         SizeCase{"no_magic", Sized(7, 3), [](Bytes& b) { b[1] = 'm'; }, 0, 0}),
     CaseName<SizeCase>);

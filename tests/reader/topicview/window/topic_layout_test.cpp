@@ -21,12 +21,6 @@
 
 namespace {
 
-std::string Words(int count, const std::string& word) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += (i > 0 ? " " : "") + word;
-    return text;
-}
-
 TEST_F(TopicWindowTest, LineHeightsFollowTheirKind) {
     const struct {
         std::vector<std::string> lines;
@@ -37,6 +31,8 @@ TEST_F(TopicWindowTest, LineHeightsFollowTheirKind) {
         {{"plain", "", "&(Sz:3)large"}, {20, 10, 30}},
         {{"&(Hd:)", "hidden", "also\\)", "shown"}, {20}},
         {{"&(Wp:none.bmp)", "x"}, {20}},
+        // Sizes that come out negative in 16 bits ask for no height.
+        {{"&(Sz:-3)x", "&(Sz:3277)x", "&(Sz:99999999999)x", "&(Sz:-3)", "&(Sz:3276)x"}, {20, 20, 20, 10, 32760}},
     };
     for (const auto& c : cases) {
         Load(c.lines);
@@ -74,6 +70,55 @@ TEST_F(TopicWindowTest, PictureHeightRoundsOnlyWithACaption) {
         EXPECT_EQ(line->m_pWindow->GetDlgCtrlID(), 1000);
         EXPECT_NE(line->m_hPicture, nullptr);
         EXPECT_EQ(line->m_pWindow->GetPicture(), line->m_hPicture);
+    }
+}
+
+// A picture line is as tall as the picture the loader gives; a file it
+// refuses makes no line, whatever size its header claims.
+TEST_F(TopicWindowTest, PictureLinesTakeTheirSizeFromWhatLoads) {
+    using tavrin_test::BmpLayout;
+    auto layout = [](int bits, bool core) {
+        BmpLayout l;
+        l.width = 100;
+        l.height = 47;
+        l.bitsPerPixel = bits;
+        l.coreHeader = core;
+        if (bits <= 8) l.colours.resize(size_t{1} << bits, tavrin_test::BmpColour{0, 0, 200});
+        l.pixel = [](int, int) { return 0x0000C8u; };  // index 0, or blue at 24 bits
+        return l;
+    };
+    auto patched = [](std::vector<uint8_t> bytes, size_t at, uint32_t value) {
+        for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        return bytes;
+    };
+    constexpr size_t kWidthAt = 18, kHeightAt = 22, kCompressionAt = 30;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int height;  // of the picture line, 0: no line
+    } cases[] = {
+        {"sound", tavrin_test::EncodeBmp(layout(24, false)), 67},
+        {"older header form", tavrin_test::EncodeBmp(layout(8, true)), 67},
+        {"top-down rows", patched(tavrin_test::EncodeBmp(layout(24, false)), kHeightAt, static_cast<uint32_t>(-47)), 0},
+        {"compressed rows", patched(tavrin_test::EncodeBmp(layout(8, false)), kCompressionAt, 1), 0},
+        {"16 bits a pixel", tavrin_test::EncodeBmp(layout(16, false)), 0},
+        {"wider than any picture", patched(tavrin_test::EncodeBmp(layout(24, false)), kWidthAt, 16385), 0},
+        // Within the side bounds, but its rows would not fit one block.
+        {"too many bytes", patched(patched(tavrin_test::EncodeBmp(layout(24, false)), kWidthAt, 4096), kHeightAt, 1500), 0},
+    };
+    for (const auto& c : cases) {
+        WriteBytes("pic.bmp", c.bytes);
+        Load({"&(Bm:pic.bmp)", "AAAA"});
+        std::vector<int> heights;
+        for (CTopicLine* line : Lines()) heights.push_back(line->m_nHeight);
+        const std::vector<int> expected = c.height != 0 ? std::vector<int>{c.height, 20} : std::vector<int>{20};
+        EXPECT_EQ(heights, expected) << c.name;
+        EXPECT_EQ(m_pTopic->RowsHeight(0, m_pTopic->TotalRows()), c.height + 20) << c.name;
+        if (c.height == 0) continue;
+        ASSERT_NE(Lines()[0]->m_hPicture, nullptr) << c.name;
+        m_hb->Compose();
+        EXPECT_EQ(Pixel(50, 55), RGB(0, 0, 200)) << c.name << ": the picture's bottom rows show";
+        EXPECT_EQ(Pixel(2, 69), kBlack) << c.name << ": the next line below it";
     }
 }
 

@@ -32,6 +32,49 @@ TEST_F(TopicWindowTest, SeparatorIsARuleEightPixelsBelowTheRowTop) {
     EXPECT_EQ(Pixel(2, 42), kBlack);
 }
 
+TEST_F(TopicWindowTest, SeparatorThatWrapsIsOneRuleAndNothingElse) {
+    // Wide enough for its text to wrap into several rows if it were text.
+    Load({"\\.SlA " + std::string(20 * 5, 'A'), "\\.sla AAAA AAAA AAAA AAAA AAAA AAAA AAAA AAAA AAAA", "AAAA"});
+    ASSERT_EQ(m_pTopic->TotalRows(), 3);
+    EXPECT_EQ(Lines()[0]->ContinuationCount(), 0);
+    EXPECT_EQ(Lines()[1]->ContinuationCount(), 0);
+    EXPECT_EQ(RowString(2), "AAAA");
+    m_hb->Compose();
+    for (int y : {8, 28}) EXPECT_EQ(Pixel(150, y), kBlack) << y;
+    EXPECT_EQ(Pixel(2, 42), kBlack) << "the line after the rules";
+    for (int y : {2, 22, 62}) EXPECT_EQ(Pixel(2, y), kWhite) << "no text of a separator at " << y;
+    EXPECT_EQ(Pixel(60, 42), kWhite);
+}
+
+// The first row of a captioned picture is as tall as the picture, but its
+// text is one row: marks on it stay off the caption rows beside it.
+TEST_F(TopicWindowTest, MarksOnACaptionsFirstRowCoverOnlyThatRow) {
+    WritePicture("p.bmp", 100, 47);
+    const std::string caption = "&(Bm:p.bmp)AAAA " + Words(19, "xxxx");
+    const struct {
+        const char* term;
+        bool select;
+        COLORREF mark;
+    } cases[] = {{"aaaa", false, kGrey}, {"", true, kBlack}};
+    for (const auto& c : cases) {
+        m_host.m_strTerm = c.term;
+        Load({caption, "xxxx"});
+        ASSERT_TRUE(Lines()[0]->IsPictureWithCaption());
+        if (c.select) m_pTopic->MakeSelection(CPoint(111, 5), CPoint(140, 5));
+        Pump();
+        m_hb->Compose();
+        // The bottom pixel row of a row carries no ink.
+        EXPECT_EQ(Pixel(115, 19), c.mark) << c.term;
+        for (int y : {20, 30, 45, 59}) EXPECT_EQ(Pixel(115, y), kWhite) << c.term << " at " << y;
+        // Repainting only the rows beside the picture leaves the first row as
+        // it was, although that row is drawn again to place the picture.
+        const std::vector<COLORREF> whole = Screen();
+        m_pTopic->PaintRange(nullptr, 0, 20, 20, 40);
+        Pump();
+        EXPECT_EQ(Screen(), whole) << c.term;
+    }
+}
+
 TEST_F(TopicWindowTest, SearchTermIsMarkedGreyWithoutRegardToCase) {
     m_pDrawer->SetSimple(FALSE);
     m_host.m_strTerm = "the";
@@ -155,6 +198,37 @@ TEST_F(TopicWindowTest, LineScrollPaintsWhatAFullRepaintPaints) {
         m_pTopic->Invalidate(TRUE);
         Pump();
         EXPECT_EQ(scrolled, Screen()) << "at " << VPos();
+    }
+}
+
+// A line scroll paints the band it uncovers; what was waiting to be
+// repainted elsewhere before it still is.
+TEST_F(TopicWindowTest, LineScrollKeepsRepaintsPendingElsewhere) {
+    Load(std::vector<std::string>(40, "AAAA"));
+    const struct {
+        UINT code;
+        int from;
+        int shift;
+    } cases[] = {{SB_LINEDOWN, 0, -20}, {SB_LINEUP, 100, 20}};
+    for (const auto& c : cases) {
+        m_host.m_strTerm.clear();
+        m_pTopic->SetScrollPos(SB_VERT, c.from, TRUE);
+        m_pTopic->Invalidate(TRUE);
+        Pump();
+        // A new search term asks for the whole window, not yet painted.
+        m_host.m_strTerm = "aaaa";
+        const CRect pending(0, 80, 40, 120);
+        m_pTopic->InvalidateRect(&pending, FALSE);
+        VScroll(c.code);
+        CRect update;
+        m_pTopic->GetUpdateRect(&update, FALSE);
+        EXPECT_LE(update.top, pending.top + c.shift) << c.code;
+        EXPECT_GE(update.bottom, pending.bottom + c.shift) << c.code;
+        EXPECT_LE(update.left, pending.left);
+        EXPECT_GE(update.right, pending.right);
+        Pump();
+        m_hb->Compose();
+        EXPECT_EQ(Pixel(2, pending.top + c.shift + 19), kGrey) << c.code << ": the pending area was painted";
     }
 }
 

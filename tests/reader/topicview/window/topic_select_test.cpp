@@ -49,6 +49,46 @@ TEST_F(TopicWindowTest, DragAcrossThreeRowsSelectsAndInverts) {
     EXPECT_FALSE(m_pTopic->Selection().m_bActive);
 }
 
+// Rows beside a picture share its band: a selection from one of them to
+// below the picture must be painted, and cleared, down to its last row.
+TEST_F(TopicWindowTest, SelectionFromBesideAPictureToBelowItPaintsAndClearsWholly) {
+    WritePicture("p.bmp", 100, 47, {0, 0, 200});
+    Load({"&(Bm:p.bmp)" + Words(20, "xxxx"), "xxxx"});
+    ASSERT_EQ(m_pTopic->TotalRows(), 6);
+    m_pTopic->MakeSelection(CPoint(126, 30), CPoint(16, 90));
+    Pump();
+    const CTopicSelection& s = m_pTopic->Selection();
+    ASSERT_TRUE(s.m_bActive);
+    EXPECT_EQ(s.m_nStartRow, 1);
+    EXPECT_EQ(s.m_nEndRow, 4);
+    EXPECT_EQ(std::string(m_pTopic->SelectedText()),
+              "xx xxxx xxxx xxxx \r\nxxxx xxxx xxxx xxxx \r\nxxxx xxxx xxxx xxxx \r\nxx\r\n");
+    const std::vector<COLORREF> selected = Screen();
+    const struct {
+        int x;
+        int y;
+        COLORREF colour;
+    } pixels[] = {
+        {120, 5, kWhite}, {120, 25, kWhite}, {130, 25, kBlack},  // the first row is not selected, the second from x 126
+        {120, 45, kBlack}, {5, 65, kBlack},  {155, 65, kBlack},  // the third beside the picture, the fourth below it
+        {5, 85, kBlack},   {20, 85, kWhite}, {5, 105, kWhite},   // the start of the fifth, nothing of the next line
+        {50, 30, RGB(0, 0, 200)},                                // the picture is left alone
+    };
+    for (const auto& p : pixels) EXPECT_EQ(Pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+    m_pTopic->Invalidate(TRUE);
+    Pump();
+    EXPECT_EQ(Screen(), selected) << "a full repaint shows the same selection";
+
+    m_pTopic->ClearSelection();
+    Pump();
+    const std::vector<COLORREF> cleared = Screen();
+    for (const auto& p : pixels)
+        EXPECT_EQ(Pixel(p.x, p.y), p.x == 50 ? p.colour : kWhite) << "cleared: " << p.x << "," << p.y;
+    m_pTopic->Invalidate(TRUE);
+    Pump();
+    EXPECT_EQ(Screen(), cleared);
+}
+
 TEST_F(TopicWindowTest, DragDirectionDoesNotMatter) {
     Load({"ab cd ef", "ghij"});
     m_hb->Drag(POINT{12, 5}, POINT{40, 5});

@@ -7,6 +7,12 @@
 
 #include <fstream>
 
+std::string Words(int count, const std::string& word) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i > 0 ? " " : "") + word;
+    return text;
+}
+
 void TopicWindowTest::SetUp() {
     CFontDirectoryTest::SetUp();
     m_hb = &CHeadlessBackend::Install();

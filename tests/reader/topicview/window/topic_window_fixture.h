@@ -22,6 +22,9 @@
 #include <utility>
 #include <vector>
 
+// count copies of word, one space between them.
+std::string Words(int count, const std::string& word);
+
 class CFakeTopicHost : public CTopicHost {
 public:
     CTextDrawer* m_pDrawer = nullptr;
