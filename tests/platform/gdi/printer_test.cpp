@@ -95,6 +95,8 @@ struct PlacementCase {
     // Where the bitmap's ink (its top half) must land, in tenths of a
     // millimetre from the page's top left corner.
     int left, top, right, bottom;
+    POINT windowOrg{0, 0};    // logical
+    POINT viewportOrg{0, 0};  // device dots
 };
 
 class PrinterPlacement : public PrinterTest, public ::testing::WithParamInterface<PlacementCase> {};
@@ -106,6 +108,8 @@ TEST_P(PrinterPlacement, StretchedMonochromeBitmapLandsInItsBox) {
     Open();
     ASSERT_GT(StartPage(dc), 0);
     SetMapMode(dc, c.mapMode);
+    SetWindowOrgEx(dc, c.windowOrg.x, c.windowOrg.y, nullptr);
+    SetViewportOrgEx(dc, c.viewportOrg.x, c.viewportOrg.y, nullptr);
     HBITMAP bitmap = TopInkBitmap(8);
     StretchMono(bitmap, c.x, c.y, c.w, c.h, SRCAND);
     ASSERT_GT(EndPage(dc), 0);
@@ -136,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Scale 2.5 as printing uses it: 4 mm cells.
         PlacementCase{"LometricGlyphCell", MM_LOMETRIC, 1000, -2000, 40, -40, 1000, 2000, 1040, 2020},
         // Device dots: 300 dots = one inch = 254 tenths.
-        PlacementCase{"TextDots", MM_TEXT, 300, 600, 600, 600, 254, 508, 762, 762}),
+        PlacementCase{"TextDots", MM_TEXT, 300, 600, 600, 600, 254, 508, 762, 762},
+        // Origins move the logical page: (0, 0) lands 20 mm right and down.
+        PlacementCase{"LometricWindowOrigin", MM_LOMETRIC, 0, 0, 400, -400, 200, 200, 600, 400, {-200, 200}},
+        PlacementCase{"TextViewportOrigin", MM_TEXT, 0, 0, 600, 600, 254, 254, 762, 508, {0, 0}, {300, 300}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrinterTest, GlyphsBecomeOneScaledImageMaskNotAPageImage) {
