@@ -228,6 +228,30 @@ TEST_F(PrinterTest, TextOutIsTextOnThePageWhereItsExtentSaysAt) {
     EXPECT_LE(box.bottom, Px(550, 150) + 1);
 }
 
+TEST_F(PrinterTest, ChineseTextStaysTextAndAPairWithoutCharacterIsItsBox) {
+    Open();
+    ASSERT_GT(StartPage(dc), 0);
+    SetMapMode(dc, MM_LOMETRIC);
+    LOGFONT lf{};
+    lf.lfHeight = 60;
+    HFONT font = CreateFontIndirect(&lf);
+    HGDIOBJ old = SelectObject(dc, AsGdiObject(font));
+    // GB2312 for "中文", then a pair of an unassigned row: no character.
+    const char text[] = "\xD6\xD0\xCE\xC4 \xAA\xA1";
+    ASSERT_TRUE(TextOut(dc, 300, -500, text, static_cast<int>(std::strlen(text))));
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ASSERT_GT(EndPage(dc), 0);
+    Close();
+    // The characters come from the CJK face as text; the box, having no
+    // outline, as its bitmap.
+    EXPECT_NE(tavrin_test::PdfText(pdf).find("\xE4\xB8\xAD\xE6\x96\x87"), std::string::npos) << tavrin_test::PdfText(pdf);
+    const auto images = tavrin_test::PdfImages(pdf);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].type, "stencil");
+    EXPECT_GT(Render(1, 150).InkTotal(), 0);
+}
+
 struct ColourCase {
     const char* name;
     DWORD rop;
