@@ -1,0 +1,148 @@
+// Copying in the running reader on the headless screen: the selection by
+// the menu command, Ctrl+C and Ctrl+Insert, the whole topic, and what the
+// desktop's clipboard receives (UTF-8); the messages of copy and print
+// commands that find nothing to work on.
+#include "../frame/frame_fixture.h"
+
+#include <resources/tavrin_ids.h>
+
+#include <platform/user/input.h>
+
+#include <string>
+#include <vector>
+
+using frame_test::DoubleClickNow;
+using namespace tavrin_cmd;
+
+namespace {
+
+std::string Join(const std::vector<std::string>& lines, const char* separator) {
+    std::string text;
+    for (const std::string& line : lines) text += line + separator;
+    return text;
+}
+
+}  // namespace
+
+class CopyTest : public ReaderTest {
+protected:
+    CTopicWnd& Topic() { return frame->m_wndSplitter.m_wndTopic; }
+
+    // Opens a book of one topic per text and shows the first.
+    void ShowTopics(const std::vector<std::string>& texts) {
+        std::vector<BookTopic> topics;
+        for (size_t i = 0; i < texts.size(); ++i) topics.push_back({std::to_string(i + 1), texts[i]});
+        WriteSetting("LastBookName", BuildTopicBook("copy", topics));
+        Start();
+        hb->Run([&] { DoubleClickNow(RowPoint(0)); });
+    }
+
+    // Selects every row of the shown topic, from the first row's start to
+    // the last row's end.
+    void SelectAll() {
+        CRect client;
+        Topic().GetClientRect(&client);
+        const int rows = Topic().TotalRows();
+        Topic().MakeSelection(CPoint(1, 1), CPoint(client.right - 1, Topic().RowsHeight(0, rows) - 1));
+    }
+
+    void Command(UINT id) { frame->SendMessage(WM_COMMAND, id); }
+};
+
+TEST_F(CopyTest, SelectionArrivesWholeAsUtf8HoweverItIsCopied) {
+    const std::vector<std::string> tenLines = {"one",  "two",   "three", "four", "five",
+                                               "six",  "seven", "eight", "nine", "ten"};
+    // 500 bytes on 3 lines, which wrap in the pane.
+    std::vector<std::string> threeLines(3);
+    for (int word = 0; word < 50; ++word) threeLines[static_cast<size_t>(word % 3)] += std::string(9, static_cast<char>('a' + word % 26)) + " ";
+    ASSERT_EQ(Join(threeLines, "").size(), 500u);
+    const std::vector<std::string> chinese = {"床前明月光", "疑是地上霜"};
+    struct Case {
+        const char* how;
+        std::vector<std::string> lines;
+    } cases[] = {{"menu", tenLines}, {"ctrl+c", threeLines}, {"ctrl+insert", chinese}};
+    std::vector<std::string> texts;
+    for (const Case& c : cases) texts.push_back(Join(c.lines, "\n"));
+    ShowTopics(texts);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        hb->Run([&, i] {
+            if (i > 0) DoubleClickNow(RowPoint(static_cast<int>(i)));
+        });
+        hb->Run([&] {
+            SelectAll();
+            ASSERT_TRUE(Topic().Selection().m_bActive) << c.how;
+            hb->SetClipboardText("");
+            if (std::string(c.how) == "menu") Command(kCopySelection);
+        });
+        if (std::string(c.how) == "ctrl+c") hb->Key('C', false, true);
+        if (std::string(c.how) == "ctrl+insert") hb->Key(VK_INSERT, false, true);
+        hb->Run([&] {
+            // Rows end in CR LF, wrapped ones too; put back together they
+            // are the lines as written.
+            const std::string copied = hb->ClipboardText();
+            std::string joined;
+            int rowEnds = 0;
+            for (size_t at = 0; at < copied.size(); ++at) {
+                if (copied.compare(at, 2, "\r\n") == 0) {
+                    ++rowEnds;
+                    ++at;
+                } else {
+                    joined += copied[at];
+                }
+            }
+            EXPECT_EQ(joined, Join(c.lines, "")) << c.how;
+            EXPECT_EQ(rowEnds, Topic().TotalRows()) << c.how;
+            EXPECT_EQ(copied.substr(copied.size() >= 2 ? copied.size() - 2 : 0), "\r\n") << c.how;
+        });
+    }
+    RunScript();
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(CopyTest, CopyTopicTakesEveryLineWholeEvenWhenItWraps) {
+    const std::string longLine = "A line long enough to wrap in the pane: " + std::string(300, 'w') + " " +
+                                 std::string(300, 'v') + " and its end.";
+    ShowTopics({"First line\n" + longLine + "\n\n明月"});
+    hb->Run([&] {
+        ASSERT_GT(Topic().TotalRows(), 4);  // the long line wraps
+        hb->SetClipboardText("");
+        Command(kCopyTopic);
+        EXPECT_EQ(hb->ClipboardText(), "First line\r\n" + longLine + "\r\n\r\n明月\r\n");
+    });
+    RunScript();
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(CopyTest, CommandsWithNothingToWorkOnSaySo) {
+    struct Case {
+        UINT command;
+        bool topicShown;
+        const char* message;
+    } cases[] = {
+        {kCopySelection, false, "No valid selection."},
+        {kPrintSelection, false, "No valid selection."},
+        {kPrintTopic, false, "Nothing to print."},
+        {kCopySelection, true, "No valid selection."},
+        {kPrintSelection, true, "No valid selection."},
+    };
+    WriteSetting("LastBookName", BuildBook());
+    Start();
+    for (const Case& c : cases) {
+        hb->Run([&] {
+            if (c.topicShown) DoubleClickNow(RowPoint(1));
+        });
+        hb->Run([&] { Command(c.command); });
+        hb->Key(VK_RETURN);  // the box
+    }
+    // The heading "Poems" has no topic of its own (key 0).
+    hb->Run([&] { DoubleClickNow(RowPoint(0)); });
+    hb->Run([&] { Command(kPrintTopic); });
+    hb->Key(VK_RETURN);
+    hb->Run([&] { EXPECT_EQ(GetActiveWindow(), frame->m_hWnd); });
+    RunScript();
+    std::vector<std::string> expected;
+    for (const Case& c : cases) expected.emplace_back(c.message);
+    expected.emplace_back("Nothing to print.");
+    EXPECT_EQ(Reports(), expected);
+}
