@@ -27,27 +27,34 @@
 namespace {
 
 // Lends the drawer a context of the screen's kind while the print layout
-// measures, so that rows wrap as they would in a topic window whatever
-// context the drawer was last given.
-class CScreenMeasure {
+// measures (whatever context the drawer was last given), in simple mode:
+// the page draws every single-byte character in a fixed half cell, so
+// words are measured as printed, and a row of 42 cells stays inside the
+// margins however narrow the screen font's letters are.  Chinese text
+// measures the same in both modes.
+class CPrintMeasure {
 public:
-    explicit CScreenMeasure(CTextDrawer* drawer) : m_pDrawer(drawer) {
+    explicit CPrintMeasure(CTextDrawer* drawer) : m_pDrawer(drawer) {
         if (m_pDrawer == nullptr) return;
+        m_bPreviousSimple = m_pDrawer->SetSimple(TRUE);
         m_hPrevious = m_pDrawer->GetDC();
         m_hDC = CreateCompatibleDC(nullptr);
         if (m_hDC != nullptr) m_pDrawer->AttachDC(m_hDC);
     }
-    ~CScreenMeasure() {
+    ~CPrintMeasure() {
+        if (m_pDrawer == nullptr) return;
+        m_pDrawer->SetSimple(m_bPreviousSimple);
         if (m_hDC == nullptr) return;
         m_pDrawer->DetachDC(m_hDC);
         if (m_hPrevious != nullptr) m_pDrawer->AttachDC(m_hPrevious);
         DeleteDC(m_hDC);
     }
-    CScreenMeasure(const CScreenMeasure&) = delete;
-    CScreenMeasure& operator=(const CScreenMeasure&) = delete;
+    CPrintMeasure(const CPrintMeasure&) = delete;
+    CPrintMeasure& operator=(const CPrintMeasure&) = delete;
 
 private:
     CTextDrawer* m_pDrawer;
+    BOOL m_bPreviousSimple = FALSE;
     HDC m_hPrevious = nullptr;
     HDC m_hDC = nullptr;
 };
@@ -104,7 +111,7 @@ BOOL CTavrinView::OnPreparePrinting(CPrintInfo* pInfo) {
     m_nLastRow = 0;
 
     CTextDrawer* drawer = PrintDrawer();
-    CScreenMeasure measure(drawer);
+    CPrintMeasure measure(drawer);
     m_pLayout = std::make_unique<CTopicWnd>();
     m_pLayout->SetDrawer(drawer);
     m_pLayout->SetTopicText(m_pszText != nullptr ? m_pszText.get() : "");

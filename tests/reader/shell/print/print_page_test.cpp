@@ -257,17 +257,27 @@ TEST_F(PrintPageTest, RowsWrapAsInATopicWindow673PixelsWide) {
     EXPECT_EQ(ink.Cells(1), 42);
     EXPECT_EQ(ink.Cells(2), 16);
 
-    // Words in the proportional font break where a 673-pixel layout of the
-    // same text breaks them.
-    const std::string words = Repeat("The quick brown fox jumps over the lazy dog; ", 12);
+    // Words break by their printed width, every single byte half a cell,
+    // as a 673-pixel layout in fixed cells breaks them: even the screen
+    // font's narrowest letters stay inside the right margin on paper.
+    const std::string words = Repeat("illicit lilies fill little hills; ", 20);
     Prepare(words + "\r\n");
+    CTextDrawer cells;
+    cells.SetSimple(TRUE);
     CTopicWnd reference;
-    reference.SetDrawer(m_host.drawer);
+    reference.SetDrawer(&cells);
     reference.SetTopicText((words + "\r\n").c_str());
     ASSERT_TRUE(reference.LayoutLines(673));
     ASSERT_GT(reference.TotalRows(), 3);
     EXPECT_EQ(view.m_nTotalRows, reference.TotalRows());
-    EXPECT_EQ(Print(1).Bands(), Range(0, reference.TotalRows() - 1));
+    const PageInk page = Print(1);
+    EXPECT_EQ(page.Bands(), Range(0, reference.TotalRows() - 1));
+    for (const auto& [band, right] : page.bandRight) {
+        EXPECT_LE(right, kLeft + 42 * kCell) << band;
+        if (band + 1 < reference.TotalRows()) {
+            EXPECT_GE(right, kLeft + 38 * kCell) << band;
+        }
+    }
 }
 
 TEST_F(PrintPageTest, GlyphsStandUpright) {
