@@ -7,7 +7,8 @@
 // page end goes on with its remaining rows on the next page.  Each page
 // remembers where it stopped (m_nNextRow, m_posLine, m_nLastRow) so that
 // consecutive pages continue without walking the lines again; a page asked
-// for out of turn walks from the first line.
+// for out of turn walks from the first line.  A separator row prints as a
+// rule across the text's width.
 #include "shell/tavrin_view.h"
 
 #include "chinese/text/text_drawer.h"
@@ -15,6 +16,7 @@
 #include "shell/tavrin_doc.h"
 #include "topicview/topic_host.h"
 #include "topicview/topic_line.h"
+#include "topicview/topic_markup.h"
 #include "topicview/topic_wnd.h"
 
 #include <platform/framework/framework.h>
@@ -195,11 +197,19 @@ void CTavrinView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
             const CTopicLine* part = inLine == 0 ? line : line->Continuation(inLine - 1);
             if (part == nullptr) continue;
             const CString text = m_pLayout->DisplayText(part);
+            const int y = -(m_nMarginTop * 10 + k * m_nLineHeight);
+            if (IsSeparatorText(text.Str())) {
+                // A separator is a rule on the page as on the screen, not
+                // its markup's letters: 0.2 mm thick, halfway down the row,
+                // across the text's width.
+                RECT rule{x, y - glyphHeight / 2, (m_nPageWidth - m_nMarginRight) * 10, y - glyphHeight / 2 - 2};
+                FillRect(pDC->GetSafeHdc(), &rule, GetStockBrush(BLACK_BRUSH));
+                continue;
+            }
             // The row's top lies at y.  Upwards from there is the page's
             // top in these units, so the glyphs go bottom row first into a
             // box that reaches up to y; top row first they would stand on
             // their heads.
-            const int y = -(m_nMarginTop * 10 + k * m_nLineHeight);
             DrawTextScaled(pDC->GetSafeHdc(), x, y - glyphHeight, text, std::min(text.GetLength(), fitting),
                            m_nGlyphScale, TRUE);
         }

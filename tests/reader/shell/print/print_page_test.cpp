@@ -299,6 +299,27 @@ TEST_F(PrintPageTest, GlyphsStandUpright) {
     EXPECT_GT(widest, 4);
 }
 
+TEST_F(PrintPageTest, SeparatorPrintsAsARuleAcrossTheText) {
+    Prepare("Above\r\n\\.SlA and whatever follows\r\nBelow\r\n");
+    const PageInk ink = Print(1);
+    ASSERT_EQ(ink.Bands(), (std::vector<int>{0, 1, 2}));
+    EXPECT_LE(std::abs(ink.bandLeft.at(1) - kLeft), 1);
+    EXPECT_GE(ink.bandRight.at(1), kPageWidth - kLeft - 1);
+    EXPECT_LE(ink.bandRight.at(1), kPageWidth - kLeft + 1);
+    // One or two dots thick, none of the markup's letters.
+    int inkedRows = 0;
+    for (int y = kFirstBandTop + kBandPitch - 1; y <= kFirstBandTop + kBandPitch + kBandHeight; ++y) {
+        int dots = 0;
+        for (int x = 0; x < kPageWidth; ++x) dots += ink.Inked(x, y) ? 1 : 0;
+        if (dots > 0) {
+            ++inkedRows;
+            EXPECT_GT(dots, 800) << y;
+        }
+    }
+    EXPECT_GE(inkedRows, 1);
+    EXPECT_LE(inkedRows, 2);
+}
+
 TEST_F(PrintPageTest, EndlessWordAndMegabyteTopicPrintWithinThePage) {
     // A word of 100,000 letters takes rows of its own (the drawer's runs
     // are cut at 16 bits), each drawn up to the page's edge.
