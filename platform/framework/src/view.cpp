@@ -6,6 +6,8 @@
 #include <platform/framework/doc_template.h>
 #include <platform/framework/document.h>
 #include <platform/framework/frame_wnd.h>
+#include <platform/framework/framework_ids.h>
+#include <platform/framework/print.h>
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -14,6 +16,7 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_WM_DESTROY()
     ON_WM_PAINT()
     ON_WM_MOUSEACTIVATE()
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
 END_MESSAGE_MAP()
 
 CView::CView() = default;
@@ -74,6 +77,9 @@ void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) {
 
 BOOL CView::OnPreparePrinting(CPrintInfo*) { return FALSE; }
 void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
-void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+// A job that never said how many pages it has prints one.
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
+    if (pInfo != nullptr) pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
+}
 void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}

@@ -1,5 +1,6 @@
 #include <platform/gdi/blit.h>
 
+#include "printer_device.h"
 #include "raster.h"
 
 #include <algorithm>
@@ -15,6 +16,31 @@ namespace {
 RECT SurfaceRect(const DeviceContext& dc, int x, int y, int width, int height) {
     return RectToSurface(dc, RECT{x, y, x + width, y + height});
 }
+
+// A copy without scaling between surface rectangles of equal size; only
+// the part of the source inside its bounds is read.
+BOOL CopySameSize(DeviceContext& dst, const RECT& dstRect, const DeviceContext& src, const RECT& srcRect, DWORD rop) {
+    const RECT allowed = IntersectRects(src.bounds, RECT{0, 0, src.surface->Width(), src.surface->Height()});
+    const RECT readable = IntersectRects(srcRect, allowed);
+    if (RectEmpty(readable)) return TRUE;
+    RECT target = dstRect;
+    target.left += readable.left - srcRect.left;
+    target.top += readable.top - srcRect.top;
+    target.right -= srcRect.right - readable.right;
+    target.bottom -= srcRect.bottom - readable.bottom;
+    BlitSource source{src.surface, readable.left, readable.top, ResolveColour(src, src.bkColour)};
+    if (src.surface == dst.surface) {
+        // Overlapping copies within one surface read from a snapshot.
+        CSurface copy = *src.surface;
+        source.surface = &copy;
+        RasterBlit(dst, target, &source, dst.brush, rop);
+    } else {
+        RasterBlit(dst, target, &source, dst.brush, rop);
+    }
+    return TRUE;
+}
+
+}  // namespace
 
 // Builds the source scaled to the visible part of the destination: cell
 // (i, j) of the result covers source columns [i * sw / dw, (i + 1) * sw / dw)
@@ -55,30 +81,6 @@ bool ScaleSource(const CSurface& src, RECT srcRect, bool mirrorX, bool mirrorY, 
     return true;
 }
 
-// A copy without scaling between surface rectangles of equal size; only
-// the part of the source inside its bounds is read.
-BOOL CopySameSize(DeviceContext& dst, const RECT& dstRect, const DeviceContext& src, const RECT& srcRect, DWORD rop) {
-    const RECT allowed = IntersectRects(src.bounds, RECT{0, 0, src.surface->Width(), src.surface->Height()});
-    const RECT readable = IntersectRects(srcRect, allowed);
-    if (RectEmpty(readable)) return TRUE;
-    RECT target = dstRect;
-    target.left += readable.left - srcRect.left;
-    target.top += readable.top - srcRect.top;
-    target.right -= srcRect.right - readable.right;
-    target.bottom -= srcRect.bottom - readable.bottom;
-    BlitSource source{src.surface, readable.left, readable.top, ResolveColour(src, src.bkColour)};
-    if (src.surface == dst.surface) {
-        // Overlapping copies within one surface read from a snapshot.
-        CSurface copy = *src.surface;
-        source.surface = &copy;
-        RasterBlit(dst, target, &source, dst.brush, rop);
-    } else {
-        RasterBlit(dst, target, &source, dst.brush, rop);
-    }
-    return TRUE;
-}
-
-}  // namespace
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     DeviceContext* dc = DcFromHandle(hdc);
@@ -93,6 +95,8 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int
     if (!RopUsesSource(rop)) return PatBlt(hdst, x, y, width, height, rop);
     const DeviceContext* src = DcFromHandle(hsrc);
     if (src == nullptr || src->surface == nullptr) return FALSE;
+    // A page takes every copy as a scaled image.
+    if (dst->printer != nullptr) return StretchBlt(hdst, x, y, width, height, hsrc, sx, sy, width, height, rop);
     const RECT dstRect = SurfaceRect(*dst, x, y, width, height);
     const RECT srcRect = SurfaceRect(*src, sx, sy, width, height);
     if (srcRect.right - srcRect.left != dstRect.right - dstRect.left ||
@@ -129,6 +133,7 @@ BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx,
         inside.bottom != srcRect.bottom) {
         return FALSE;  // the source rectangle must lie within the source
     }
+    if (dst->printer != nullptr) return PrinterCopy(*dst, dstRect, *src, srcRect, mirrorX, mirrorY, rop) ? TRUE : FALSE;
 
     // Equal sizes need no scaling; the text drawer copies every glyph so.
     if (dw == srcRect.right - srcRect.left && dh == srcRect.bottom - srcRect.top && !mirrorX && !mirrorY)
@@ -149,7 +154,7 @@ BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx,
 
 BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN, RECT* update) {
     DeviceContext* dc = DcFromHandle(hdc);
-    if (dc == nullptr || dc->surface == nullptr) return FALSE;
+    if (dc == nullptr || dc->surface == nullptr) return FALSE;  // a page cannot be scrolled
     RECT area = scroll != nullptr ? RectToSurface(*dc, *scroll) : dc->bounds;
     RECT limit = clip != nullptr ? RectToSurface(*dc, *clip) : area;
     limit = IntersectRects(limit, EffectiveClip(*dc));

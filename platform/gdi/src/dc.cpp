@@ -1,7 +1,9 @@
 #include <platform/gdi/dc.h>
+#include <platform/gdi/printer.h>
 
 #include "dc_internal.h"
 #include "handle_table.h"
+#include "printer_device.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,8 +106,10 @@ int LengthToLogicalY(const DeviceContext& dc, int length) {
 }
 
 RECT EffectiveClip(const DeviceContext& dc) {
-    if (dc.surface == nullptr) return RECT{};
-    RECT r = IntersectRects(dc.bounds, RECT{0, 0, dc.surface->Width(), dc.surface->Height()});
+    if (dc.surface == nullptr && dc.printer == nullptr) return RECT{};
+    // A page has no surface: its bounds are the page.
+    RECT r = dc.surface != nullptr ? IntersectRects(dc.bounds, RECT{0, 0, dc.surface->Width(), dc.surface->Height()})
+                                   : dc.bounds;
     if (dc.hasClip) r = IntersectRects(r, dc.clip);
     return r;
 }
@@ -134,6 +138,23 @@ HDC CreateCompatibleDC(HDC hdc) {
     return reinterpret_cast<HDC>(dc->handle);
 }
 
+HDC CreatePrinterDC() {
+    PrinterDevice* device = NewPrinterDevice();
+    if (device == nullptr) return nullptr;
+    DeviceContext* dc = NewContext();
+    dc->printer = device;
+    dc->dpiX = kPrinterDpi;
+    dc->dpiY = kPrinterDpi;
+    dc->bounds = RECT{0, 0, Scale(kA4WidthMm, kPrinterDpi * 10, kLometricPerInch),
+                      Scale(kA4HeightMm, kPrinterDpi * 10, kLometricPerInch)};
+    return reinterpret_cast<HDC>(dc->handle);
+}
+
+BOOL IsPrinterDC(HDC hdc) {
+    const DeviceContext* dc = DcFromHandle(hdc);
+    return dc != nullptr && dc->printer != nullptr ? TRUE : FALSE;
+}
+
 HDC CreateSurfaceDC(CSurface* surface, POINT origin, RECT bounds) {
     if (surface == nullptr) return nullptr;
     DeviceContext* dc = NewContext();
@@ -145,7 +166,7 @@ HDC CreateSurfaceDC(CSurface* surface, POINT origin, RECT bounds) {
 
 BOOL SetSurfaceDCTarget(HDC hdc, CSurface* surface, POINT origin, RECT bounds) {
     DeviceContext* dc = DcFromHandle(hdc);
-    if (dc == nullptr || dc->memory || surface == nullptr) return FALSE;
+    if (dc == nullptr || dc->memory || dc->printer != nullptr || surface == nullptr) return FALSE;
     dc->surface = surface;
     dc->origin = origin;
     dc->bounds = bounds;
@@ -161,6 +182,7 @@ BOOL DeleteDC(HDC hdc) {
     Reselect(dc->pen, static_cast<PenObject*>(nullptr));
     Reselect(dc->font, static_cast<FontObject*>(nullptr));
     Reselect(dc->palette, static_cast<PaletteObject*>(nullptr));
+    if (dc->printer != nullptr) DeletePrinterDevice(dc->printer);
     Contexts().Remove(dc->handle);
     delete dc;
     return TRUE;

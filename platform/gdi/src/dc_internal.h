@@ -7,6 +7,8 @@
 
 #include "objects.h"
 
+struct PrinterDevice;  // printer_device.h
+
 struct DeviceContext {
     uintptr_t handle = 0;
     bool memory = false;
@@ -15,6 +17,9 @@ struct DeviceContext {
     RECT bounds;         // surface area this context may draw on
     bool hasClip = false;
     RECT clip;           // in surface coordinates, within bounds
+    // A printer context has no surface: it draws onto its PDF pages, in
+    // device coordinates; it owns the device.
+    PrinterDevice* printer = nullptr;
 
     BitmapObject* bitmap = nullptr;
     BrushObject* brush = nullptr;

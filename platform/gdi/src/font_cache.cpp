@@ -151,6 +151,7 @@ std::unique_ptr<CFontInstance> CFontInstance::Load(const std::string& path, int 
     if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0) return nullptr;
     std::unique_ptr<CFontInstance> font(new CFontInstance);
     font->m_face = face;
+    font->m_path = path;
     font->m_fallbackPath = fallbackPath;
     if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0 || face->ascender - face->descender <= 0) return nullptr;
     const double upem = face->units_per_EM;
@@ -177,13 +178,15 @@ std::unique_ptr<CFontInstance> CFontInstance::Load(const std::string& path, int 
 }
 
 GlyphImage CFontInstance::Render(char32_t character) {
-    return RenderFrom(m_face, FT_Get_Char_Index(static_cast<FT_Face>(m_face), character));
+    return RenderFrom(m_face, FT_Get_Char_Index(static_cast<FT_Face>(m_face), character), &m_path);
 }
 
-GlyphImage CFontInstance::RenderFrom(void* faceHandle, unsigned index) {
+GlyphImage CFontInstance::RenderFrom(void* faceHandle, unsigned index, const std::string* facePath) {
     GlyphImage glyph;
     auto face = static_cast<FT_Face>(faceHandle);
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return glyph;
+    glyph.outlineFace = facePath;
+    glyph.outlineIndex = index;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
@@ -267,11 +270,11 @@ const GlyphImage& CFontInstance::PairGlyph(unsigned char lead, unsigned char tra
     bool found = false;
     if (const char32_t c = Gb2312PairToUnicode(lead, trail); c != 0) {
         if (const FT_UInt own = FT_Get_Char_Index(static_cast<FT_Face>(m_face), c); own != 0) {
-            glyph = RenderFrom(m_face, own);
+            glyph = RenderFrom(m_face, own, &m_path);
             found = true;
         } else if (void* fallback = FallbackFace(); fallback != nullptr) {
             if (const FT_UInt index = FT_Get_Char_Index(static_cast<FT_Face>(fallback), c); index != 0) {
-                glyph = RenderFrom(fallback, index);
+                glyph = RenderFrom(fallback, index, &m_fallbackPath);
                 found = true;
             }
         }

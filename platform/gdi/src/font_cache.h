@@ -26,6 +26,12 @@ struct GlyphImage {
     int top = 0;    // from the baseline up to the image's top edge
     int advance = 0;
     std::vector<uint8_t> bits;
+    // Where the outline of this glyph lives, for output that draws outlines
+    // rather than bitmaps (printing): the face file and the glyph's index
+    // in it; null for a replacement box, which has no outline.  The path is
+    // owned by the font instance.
+    const std::string* outlineFace = nullptr;
+    unsigned outlineIndex = 0;
 };
 
 class CFontInstance {
@@ -48,6 +54,8 @@ public:
     int MaxWidth() const { return m_nMaxWidth; }
     int UnderlineOffset() const { return m_nUnderlineOffset; }
     int UnderlineThickness() const { return m_nUnderlineThickness; }
+    // The em size in pixels the glyphs were rendered at.
+    double EmPixels() const { return static_cast<double>(m_emSize26) / 64.0; }
 
     // The glyph of a Windows-1252 byte; owned by the instance.
     const GlyphImage& ByteGlyph(unsigned char byte);
@@ -59,12 +67,13 @@ public:
 private:
     CFontInstance() = default;
     GlyphImage Render(char32_t character);
-    static GlyphImage RenderFrom(void* face, unsigned index);
+    static GlyphImage RenderFrom(void* face, unsigned index, const std::string* facePath);
     GlyphImage ReplacementBox() const;
     void* FallbackFace();
 
     void* m_face = nullptr;  // FT_Face, kept opaque to spare users FreeType's headers
     void* m_fallback = nullptr;  // FT_Face of fallbackPath once opened
+    std::string m_path;
     bool m_bFallbackTried = false;
     std::string m_fallbackPath;
     long m_emSize26 = 0;  // the em size in 26.6 pixels, for the fallback face

@@ -1,5 +1,7 @@
 #include "raster.h"
 
+#include "printer_device.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -168,6 +170,11 @@ bool SolidOntoColour(DeviceContext& dc, const RECT& dst, const BrushObject& brus
 }  // namespace
 
 void RasterBlit(DeviceContext& dc, RECT dst, const BlitSource* src, const BrushObject* brush, DWORD rop) {
+    // Pages take fills only; their copies go through PrinterCopy.
+    if (dc.printer != nullptr) {
+        if (!RopUsesSource(rop)) PrinterFill(dc, dst, brush, rop);
+        return;
+    }
     if (dc.surface == nullptr || dc.surface->Empty()) return;
     const bool needSource = RopUsesSource(rop);
     const bool needPattern = RopUsesPattern(rop);

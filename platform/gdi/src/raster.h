@@ -31,4 +31,10 @@ uint32_t ApplyRop3(uint8_t index, uint32_t p, uint32_t s, uint32_t d);
 // the source (may be null when the operation needs none) and the brush.
 void RasterBlit(DeviceContext& dc, RECT dst, const BlitSource* src, const BrushObject* brush, DWORD rop);
 
+// The source rectangle scaled to dw x dh (mirrored as asked), only the part
+// visible (in destination cell coordinates) kept in out; several source
+// pixels that fall into one cell are combined by the stretch mode.
+bool ScaleSource(const CSurface& src, RECT srcRect, bool mirrorX, bool mirrorY, int dw, int dh, RECT visible,
+                 int mode, CSurface& out);
+
 #endif

@@ -2,6 +2,7 @@
 
 #include <platform/gdi/dc.h>
 
+#include "printer_device.h"
 #include "raster.h"
 
 #include <algorithm>
@@ -45,7 +46,12 @@ void PenDot(DeviceContext& dc, const RECT& clip, int x, int y) {
 
 // Surface-coordinate line from a to b, the end point excluded.
 void DrawLine(DeviceContext& dc, POINT a, POINT b) {
-    if (dc.pen == nullptr || dc.pen->style == PS_NULL || dc.surface == nullptr) return;
+    if (dc.pen == nullptr || dc.pen->style == PS_NULL) return;
+    if (dc.printer != nullptr) {
+        PrinterLine(dc, a, b);
+        return;
+    }
+    if (dc.surface == nullptr) return;
     const RECT clip = EffectiveClip(dc);
     const int dx = std::abs(b.x - a.x);
     const int dy = -std::abs(b.y - a.y);
@@ -77,6 +83,14 @@ void FillSurfaceRect(DeviceContext& dc, const RECT& r, const BrushObject* brush)
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
     DeviceContext* dc = DcFromHandle(hdc);
+    if (dc != nullptr && dc->printer != nullptr) {
+        // A dot of the page: a one-dot square.
+        BrushObject dot;
+        dot.colour = ResolveColour(*dc, colour);
+        const POINT p = ToSurface(*dc, x, y);
+        PrinterFill(*dc, RECT{p.x, p.y, p.x + 1, p.y + 1}, &dot, PATCOPY);
+        return dot.colour;
+    }
     if (dc == nullptr || dc->surface == nullptr) return CLR_INVALID;
     const POINT p = ToSurface(*dc, x, y);
     const RECT clip = EffectiveClip(*dc);
@@ -166,9 +180,13 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     DeviceContext* dc = DcFromHandle(hdc);
-    if (dc == nullptr || dc->surface == nullptr) return FALSE;
+    if (dc == nullptr || (dc->surface == nullptr && dc->printer == nullptr)) return FALSE;
     const RECT r = RectToSurface(*dc, RECT{left, top, right, bottom});
     if (RectEmpty(r)) return TRUE;
+    if (dc->printer != nullptr) {
+        PrinterEllipse(*dc, r);
+        return TRUE;
+    }
     // The ellipse inscribed in the rectangle's pixel grid; its boundary
     // pixels take the pen and the rest the brush.
     const double cx = (r.left + r.right - 1) / 2.0;

@@ -3,6 +3,7 @@
 #include <platform/gdi/dc.h>
 
 #include "font_cache.h"
+#include "printer_device.h"
 #include "raster.h"
 
 #include <algorithm>
@@ -80,10 +81,27 @@ void DrawRun(DeviceContext& dc, CFontInstance& font, int left, int top, LPCSTR t
     const uint32_t colour = ResolveColour(dc, dc.textColour);
     const int baseline = top + font.Ascent();
     int pen = left;
-    for (int i = 0; i < length;) {
-        const GlyphImage& g = NextGlyph(font, text, length, i);
-        DrawGlyph(*dc.surface, clip, g, pen, baseline, colour);
-        pen += g.advance;
+    if (dc.printer != nullptr) {
+        // A page gets the glyphs' outlines with the characters they stand
+        // for, so its text stays text.
+        std::vector<PlacedGlyph> placed;
+        placed.reserve(static_cast<size_t>(length));
+        for (int i = 0; i < length;) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            const char32_t c = CharLength(text, length, i) == 2
+                                   ? Gb2312PairToUnicode(b, static_cast<unsigned char>(text[i + 1]))
+                                   : Windows1252ToUnicode(b);
+            const GlyphImage& g = NextGlyph(font, text, length, i);
+            placed.push_back(PlacedGlyph{&g, pen, c});
+            pen += g.advance;
+        }
+        PrinterGlyphs(dc, font, placed, baseline);
+    } else {
+        for (int i = 0; i < length;) {
+            const GlyphImage& g = NextGlyph(font, text, length, i);
+            DrawGlyph(*dc.surface, clip, g, pen, baseline, colour);
+            pen += g.advance;
+        }
     }
     const LOGFONT& lf = dc.font->logFont;
     if (lf.lfUnderline != 0) {
@@ -109,7 +127,7 @@ HFONT CreateFontIndirect(const LOGFONT* logFont) {
 
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length) {
     DeviceContext* dc = DcFromHandle(hdc);
-    if (dc == nullptr || dc->surface == nullptr || (text == nullptr && length > 0) || length < 0) return FALSE;
+    if (dc == nullptr || (dc->surface == nullptr && dc->printer == nullptr) || (text == nullptr && length > 0) || length < 0) return FALSE;
     CFontInstance* font = FontOf(*dc);
     if (font == nullptr) return FALSE;
     const bool updateCp = (dc->textAlign & TA_UPDATECP) != 0;

@@ -7,6 +7,13 @@
 // Pages are drawn onto a printer context of the graphics layer (a PDF page
 // through cairo); a job for a printer is sent to the desktop's print system
 // once its PDF is complete.  CPrintInfo is the job's state.
+//
+// Pages run from GetFromPage to GetToPage while m_bContinuePrinting stays
+// set; CView's own OnPrepareDC clears it after page 1 when the view never
+// said how many pages it has (GetMaxPage still 0xFFFF).  OnEndPrinting runs
+// whenever OnPreparePrinting ran, also when that answered FALSE (the
+// context then holds no printer) and after a failed page, so whatever the
+// view made for the job is released.
 #ifndef PLATFORM_FRAMEWORK_PRINT_H
 #define PLATFORM_FRAMEWORK_PRINT_H
 
@@ -15,9 +22,19 @@
 
 #include <cstdint>
 
+// Where jobs go.  Default: the desktop's default printer for a direct job,
+// else the print dialog's choice.  Command-line printing and tests set a
+// fixed destination, which no dialog overrides.
+struct PrintDestination {
+    enum class Kind { Default, PdfFile, Printer };
+    Kind kind = Kind::Default;
+    CString target;  // the PDF's path (program text) or the printer's name
+};
+
 class CPrintInfo {
 public:
     CPrintInfo() = default;
+    ~CPrintInfo();  // deletes a printer context no job took over
     CPrintInfo(const CPrintInfo&) = delete;
     CPrintInfo& operator=(const CPrintInfo&) = delete;
 
@@ -40,20 +57,16 @@ public:
     // each OnPrint.
     CRect m_rectDraw;
     void* m_lpUserData = nullptr;
+    // Where the job goes, as DoPreparePrinting chose it.
+    PrintDestination m_destination;
 
 private:
+    friend class CView;
+    HDC m_hPrinterDC = nullptr;  // made by DoPreparePrinting; the job's CDC takes it over
     UINT m_nMinPage = 1;
     UINT m_nMaxPage = 0xFFFF;
 };
 
-// Where jobs go.  Default: the desktop's default printer for a direct job,
-// else the print dialog's choice.  Command-line printing and tests set a
-// fixed destination, which no dialog overrides.
-struct PrintDestination {
-    enum class Kind { Default, PdfFile, Printer };
-    Kind kind = Kind::Default;
-    CString target;  // the PDF's path (program text) or the printer's name
-};
 void AfxSetPrintDestination(const PrintDestination& destination);
 PrintDestination AfxGetPrintDestination();
 

@@ -13,5 +13,6 @@
 #include <platform/gdi/dib.h>
 #include <platform/gdi/palette.h>
 #include <platform/gdi/stock.h>
+#include <platform/gdi/printer.h>
 
 #endif
