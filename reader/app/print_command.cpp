@@ -5,6 +5,7 @@
 
 #include <platform/headless/headless_backend.h>
 #include <platform/kernel/text_encoding.h>
+#include <platform/print/print_service.h>
 
 #include <cstdio>
 #include <cstring>
@@ -52,8 +53,16 @@ int RunPrintCommand(int argc, char** argv) {
     std::string text;
     if (!job.TopicText(key, &text)) return Fail("the book \"" + book + "\" has no topic \"" + key + "\"");
     PrintDestination destination;
-    destination.kind = toPdf ? PrintDestination::Kind::PdfFile : PrintDestination::Kind::Printer;
+    destination.kind = PrintDestination::Kind::PdfFile;
     destination.target = pdf.c_str();
+    if (!toPdf) {
+        const platform::print::PrinterList printers = platform::print::ListPrinters();
+        if (!printers.reachable) return Fail(platform::kernel::Utf8ToMixedText(printers.message));
+        if (printers.printers.empty() || !printers.printers.front().isDefault)
+            return Fail("there is no default printer to print \"" + key + "\" on");
+        destination.kind = PrintDestination::Kind::Printer;
+        destination.target = platform::kernel::Utf8ToMixedText(printers.printers.front().name).c_str();
+    }
     const int pages = job.Print(text, destination, &error);
     if (pages < 0) return Fail(error);
     return 0;

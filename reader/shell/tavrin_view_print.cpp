@@ -146,9 +146,6 @@ void CTavrinView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
     CView::OnPrepareDC(pDC, pInfo);
     if (pDC == nullptr) return;
     pDC->SetMapMode(MM_LOMETRIC);
-    // A text that made no lines tells the framework no page count: it gets
-    // one page, as a document of unknown length does.
-    if (pInfo != nullptr && m_nPages == 0 && pInfo->m_nCurPage > 1) pInfo->m_bContinuePrinting = FALSE;
 }
 
 void CTavrinView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {

@@ -64,20 +64,22 @@ TEST_F(CopyTest, SelectionArrivesWholeAsUtf8HoweverItIsCopied) {
     std::vector<std::string> texts;
     for (const Case& c : cases) texts.push_back(Join(c.lines, "\n"));
     ShowTopics(texts);
+    // The steps run after the loop: each takes its case by index.
     for (size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
         hb->Run([&, i] {
             if (i > 0) DoubleClickNow(RowPoint(static_cast<int>(i)));
         });
-        hb->Run([&] {
+        hb->Run([&, i] {
+            const Case& c = cases[i];
             SelectAll();
             ASSERT_TRUE(Topic().Selection().m_bActive) << c.how;
             hb->SetClipboardText("");
             if (std::string(c.how) == "menu") Command(kCopySelection);
         });
-        if (std::string(c.how) == "ctrl+c") hb->Key('C', false, true);
-        if (std::string(c.how) == "ctrl+insert") hb->Key(VK_INSERT, false, true);
-        hb->Run([&] {
+        if (std::string(cases[i].how) == "ctrl+c") hb->Key('C', false, true);
+        if (std::string(cases[i].how) == "ctrl+insert") hb->Key(VK_INSERT, false, true);
+        hb->Run([&, i] {
+            const Case& c = cases[i];
             // Rows end in CR LF, wrapped ones too; put back together they
             // are the lines as written.
             const std::string copied = hb->ClipboardText();
@@ -129,10 +131,11 @@ TEST_F(CopyTest, CommandsWithNothingToWorkOnSaySo) {
     WriteSetting("LastBookName", BuildBook());
     Start();
     for (const Case& c : cases) {
-        hb->Run([&] {
+        // Copies: the steps run after the loop.
+        hb->Run([this, c] {
             if (c.topicShown) DoubleClickNow(RowPoint(1));
         });
-        hb->Run([&] { Command(c.command); });
+        hb->Run([this, c] { Command(c.command); });
         hb->Key(VK_RETURN);  // the box
     }
     // The heading "Poems" has no topic of its own (key 0).

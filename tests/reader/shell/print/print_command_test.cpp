@@ -1,6 +1,7 @@
 // The program printing from the command line: a topic of a book into a PDF
 // (its pages counted by pdfinfo), and what it says and leaves behind when
 // the book, the key or the PDF's folder is not there or not writable.
+#include "private_cups.h"
 #include "test_dir.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,29 @@ TEST_F(PrintCommandTest, WhatIsMissingIsNamedAndNoFileIsLeft) {
     }
     EXPECT_TRUE(fs::is_empty(locked));
     fs::permissions(locked, fs::perms::owner_all);
+}
+
+// --print goes to the default printer of the print system the user's
+// environment names: here a private scheduler.
+TEST_F(PrintCommandTest, PrintGoesToTheDefaultPrinterOrSaysThereIsNone) {
+    tavrin_test::CPrivateCups cups;
+    if (!cups.Start(dir / "cups")) GTEST_SKIP() << cups.Why();
+    Outcome outcome = Print({"--print", book, "900"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("no default printer"), std::string::npos) << outcome.err;
+
+    ASSERT_TRUE(cups.AddPrinter("paper", true));
+    outcome = Print({"--print", book, "900"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const auto jobs = cups.WaitForJobs("paper", 1);
+    ASSERT_EQ(jobs.size(), 1u) << cups.ErrorLog();
+    EXPECT_EQ(tavrin_test::CPrivateCups::JobType(jobs[0]), "application/pdf");
+    EXPECT_EQ(PdfPages(jobs[0], dir), 1);
+
+    cups.Stop();
+    outcome = Print({"--print", book, "900"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_FALSE(outcome.err.empty());
 }
 
 TEST_F(PrintCommandTest, WrongArgumentsShowTheUsage) {

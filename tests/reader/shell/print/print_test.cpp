@@ -110,16 +110,19 @@ TEST_F(PrintTest, TopicRowsLandInTheirBandsPageByPage) {
     for (const Case& c : cases) topics.push_back({std::to_string(c.rows), Lines(c.rows)});
     WriteSetting("LastBookName", BuildTopicBook("rows", topics));
     Start();
+    // The steps run after the loop: each takes its case by index.
+    auto pdfOf = [&](const Case& c) { return dir / (std::to_string(c.rows) + ".pdf"); };
     for (size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        const fs::path pdf = dir / (std::to_string(c.rows) + ".pdf");
         hb->Run([&, i] { DoubleClickNow(RowPoint(static_cast<int>(i))); });
-        hb->Run([&] {
-            PrintTo(pdf);
+        hb->Run([&, i] {
+            const Case& c = cases[i];
+            PrintTo(pdfOf(c));
             Command(kPrintTopic);
             EXPECT_EQ(StatusText(), c.status) << c.rows;
         });
-        hb->Run([&] {
+        hb->Run([&, i] {
+            const Case& c = cases[i];
+            const fs::path pdf = pdfOf(c);
             ASSERT_EQ(tavrin_test::PdfPageCount(pdf), c.pages) << c.rows;
             for (int page = 1; page <= c.pages; ++page) {
                 const PageBands bands = Bands(pdf, page, dir);
@@ -204,9 +207,9 @@ TEST_F(PrintTest, SampleBookTopicReachesTheDefaultPrinterAsAPdf) {
         rows = Topic().TotalRows();
         ASSERT_GT(rows, 5);
         ASSERT_LT(rows, 49);
-        PrintDestination destination;
-        destination.kind = PrintDestination::Kind::Printer;
-        AfxSetPrintDestination(destination);  // the default printer
+        // As a user prints: no fixed destination, so the direct job takes
+        // the desktop's default printer.
+        AfxSetPrintDestination(PrintDestination{});
         Command(kPrintTopic);
     });
     RunScript();
