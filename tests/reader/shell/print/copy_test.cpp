@@ -8,10 +8,13 @@
 
 #include <platform/user/input.h>
 
+#include "bmp_bytes.h"
+
 #include <string>
 #include <vector>
 
 using frame_test::DoubleClickNow;
+using tavrin_test::SolidBmp;
 using namespace tavrin_cmd;
 
 namespace {
@@ -148,4 +151,65 @@ TEST_F(CopyTest, CommandsWithNothingToWorkOnSaySo) {
     for (const Case& c : cases) expected.emplace_back(c.message);
     expected.emplace_back("Nothing to print.");
     EXPECT_EQ(Reports(), expected);
+}
+
+// A selection from above a captioned picture to below it: the caption's
+// rows are text like any other, the picture itself has none.
+TEST_F(CopyTest, SelectionAcrossAPictureTakesItsCaption) {
+    WriteSetting("LastBookName",
+                 BuildTopicBook("picture", {{"1", "Before\n&(Bm:moon.bmp)Moon caption\nAfter"}},
+                                {{"moon.bmp", SolidBmp(60, 40, {255, 0, 0})}}));
+    Start();
+    hb->Run([&] { DoubleClickNow(RowPoint(0)); });
+    hb->Run([&] {
+        ASSERT_EQ(Topic().TotalRows(), 3);
+        SelectAll();
+        hb->SetClipboardText("");
+        Command(kCopySelection);
+        EXPECT_EQ(hb->ClipboardText(), "Before\r\nMoon caption\r\nAfter\r\n");
+    });
+    RunScript();
+    EXPECT_TRUE(Reports().empty());
+}
+
+// A topic of more than a megabyte (a damaged or hostile record can be
+// that long): the copy stops at 1 MB, after a whole character.
+TEST_F(CopyTest, MegabyteBoundEndsOnAWholeCharacter) {
+    ShowTopics({"small"});
+    // Lines of "x" and 80 characters, "月" (D4 C2) and "明" (C3 F7) in
+    // turn: 1 MB falls on the second byte of a line's last character.
+    std::string line = "x";
+    for (int i = 0; i < 80; ++i) line += i % 2 == 0 ? "\xD4\xC2" : "\xC3\xF7";
+    line += "\r\n";
+    std::string topic;
+    while (topic.size() < (1u << 20) + 100000) topic += line;
+    hb->Run([&] {
+        Topic().SetTopicText(topic.c_str());
+        hb->SetClipboardText("");
+        Command(kCopyTopic);
+        const std::string copied = hb->ClipboardText();
+        // Back into the reader's bytes: each Chinese character is 3 bytes
+        // of UTF-8 and 2 of GB2312.
+        size_t mixed = 0;
+        for (size_t at = 0; at < copied.size();) {
+            const auto lead = static_cast<unsigned char>(copied[at]);
+            const size_t n = lead < 0x80 ? 1 : lead >= 0xE0 ? 3 : 2;
+            mixed += n == 3 ? 2 : n;
+            at += n;
+        }
+        EXPECT_LE(mixed, 1u << 20);
+        EXPECT_GT(mixed, (1u << 20) - line.size());
+        // A prefix of the topic's own UTF-8, ending on a whole character.
+        const std::string month = "月";
+        const std::string bright = "明";
+        std::string expected = "x";
+        for (int i = 0; i < 80; ++i) expected += i % 2 == 0 ? month : bright;
+        expected += "\r\n";
+        ASSERT_FALSE(copied.empty());
+        for (size_t at = 0; at < copied.size(); at += expected.size())
+            EXPECT_EQ(copied.compare(at, expected.size(), expected, 0, std::min(expected.size(), copied.size() - at)), 0) << at;
+        const size_t inLine = mixed % line.size();
+        EXPECT_TRUE(inLine % 2 == 1 || inLine == 0 || inLine > 161) << inLine;
+    });
+    RunScript();
 }
