@@ -10,10 +10,11 @@
 //             -> OnBeginPrinting -> per page: OnPrepareDC, OnPrint
 //             -> OnEndPrinting (layout and text released)
 //
-// The text is laid out by a CTopicWnd that never becomes a window, exactly
-// as a topic window 673 pixels wide would wrap it (42 cells of 16 pixels
-// and one pixel more), and printed 49 rows to an A4 page in tenths of a
-// millimetre: 20 mm margins, glyph cells 4 mm wide, rows 5.2 mm apart.
+// The text is laid out by a CTopicWnd that never becomes a window, as a
+// topic window 673 pixels wide wraps it (42 cells of 16 pixels and one
+// pixel more; single bytes measured in the half cells they are printed
+// in), and printed 49 rows to an A4 page in tenths of a millimetre: 20 mm
+// margins, glyph cells 4 mm wide, rows 5.2 mm apart.
 #ifndef READER_SHELL_TAVRIN_VIEW_H
 #define READER_SHELL_TAVRIN_VIEW_H
 

@@ -95,10 +95,9 @@ void CTavrinView::PrintText(const char* text) {
     m_pszText = std::make_unique<char[]>(length + 1);
     if (length != 0) std::memcpy(m_pszText.get(), text, length);
     m_pszText[length] = '\0';
+    // The framework ends every job it prepared with OnEndPrinting, which
+    // releases the copy.
     OnFilePrint();
-    // A job that never began (cancelled, no destination) did not reach
-    // OnEndPrinting.
-    ReleasePrintJob();
 }
 
 BOOL CTavrinView::OnPreparePrinting(CPrintInfo* pInfo) {
