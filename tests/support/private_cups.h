@@ -12,7 +12,8 @@
 //   auto jobs = cups.WaitForJobs("paper", 1);
 //
 // Start points CUPS_SERVER of this process at the scheduler; Stop (also the
-// destructor) ends it by its process id and restores CUPS_SERVER.
+// destructor) ends it by its process id and restores CUPS_SERVER, and it
+// ends by itself when the test process does.
 #ifndef TESTS_SUPPORT_PRIVATE_CUPS_H
 #define TESTS_SUPPORT_PRIVATE_CUPS_H
 
@@ -31,7 +32,7 @@
 #include <thread>
 #include <vector>
 
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -93,7 +94,16 @@ public:
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, kCupsd, nullptr, nullptr, argv.data(), environ) != 0) {
+        // The scheduler ends with the test process even when the test dies
+        // without stopping it; between fork and exec only calls that are
+        // safe there.
+        m_pid = fork();
+        if (m_pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            execv(kCupsd, argv.data());
+            _exit(127);
+        }
+        if (m_pid < 0) {
             m_pid = 0;
             return Fail("cupsd could not be started");
         }

@@ -72,6 +72,7 @@ std::vector<MenuTemplateItem> MainMenu() {
          0,
          {{"&Open...\tCtrl+O", ID_FILE_OPEN, 0, {}},
           {"Save &As...", ID_FILE_SAVE_AS, 0, {}},
+          {"&Print...\tCtrl+P", ID_FILE_PRINT, 0, {}},
           {"", 0, MF_SEPARATOR, {}},
           {"Recent File", ID_FILE_MRU_FILE1, MF_GRAYED, {}},
           {"", 0, MF_SEPARATOR, {}},
@@ -95,6 +96,7 @@ void RegisterDemoResources() {
     RegisterStringResource(kIdMainFrame, "TAVRIN Demo\n\nNotes\nText Files (*.txt)\n.txt");
     RegisterStringResource(ID_FILE_OPEN, "Open a text file into the notes\nOpen");
     RegisterStringResource(ID_FILE_SAVE_AS, "Save the notes under a new name\nSave As");
+    RegisterStringResource(ID_FILE_PRINT, "Print the colours as a chart\nPrint");
     RegisterStringResource(ID_APP_EXIT, "Quit the demo\nExit");
     RegisterStringResource(ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToolbar");
     RegisterStringResource(ID_VIEW_STATUS_BAR, "Show or hide the status bar\nStatus Bar");
@@ -107,6 +109,7 @@ void RegisterDemoResources() {
 
     RegisterMenuResource(kIdMainFrame, MainMenu());
     RegisterAcceleratorResource(kIdMainFrame, {{FVIRTKEY | FCONTROL, 'O', static_cast<WORD>(ID_FILE_OPEN)},
+                                               {FVIRTKEY | FCONTROL, 'P', static_cast<WORD>(ID_FILE_PRINT)},
                                                {FVIRTKEY | FCONTROL, 'M', static_cast<WORD>(kCmdModal)},
                                                {FVIRTKEY, VK_F1, static_cast<WORD>(ID_APP_ABOUT)}});
     RegisterBitmapResource(kIdMainFrame, MakeToolbarStrip());

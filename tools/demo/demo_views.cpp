@@ -83,6 +83,29 @@ END_MESSAGE_MAP()
 
 void CNotesView::OnDraw(CDC*) {}
 
+BOOL CNotesView::OnPreparePrinting(CPrintInfo* pInfo) {
+    pInfo->SetMaxPage(1);
+    return DoPreparePrinting(pInfo);
+}
+
+void CNotesView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
+    CView::OnPrepareDC(pDC, pInfo);
+    if (pInfo != nullptr) pDC->SetMapMode(MM_LOMETRIC);
+}
+
+void CNotesView::OnPrint(CDC* pDC, CPrintInfo*) {
+    CFont font;
+    font.CreateFont(45, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "DejaVu Sans");
+    CFont* old = pDC->SelectObject(&font);
+    pDC->SetBkMode(TRANSPARENT);
+    for (int i = 0; i < m_wndEdit.GetLineCount() && i < 40; ++i) {
+        char line[512] = {};
+        const int length = m_wndEdit.GetLine(i, line, static_cast<int>(sizeof line) - 1);
+        pDC->TextOut(200, -(200 + 60 * i), line, length);
+    }
+    pDC->SelectObject(old);
+}
+
 int CNotesView::OnCreate(LPCREATESTRUCT lpcs) {
     if (CView::OnCreate(lpcs) == -1) return -1;
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |

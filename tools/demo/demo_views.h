@@ -37,6 +37,11 @@ public:
     CEdit m_wndEdit;
     void OnDraw(CDC* pDC) override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    // Printing: the notes on one page, 6 mm a line from the top left
+    // margins of 20 mm.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);

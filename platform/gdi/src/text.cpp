@@ -127,7 +127,9 @@ HFONT CreateFontIndirect(const LOGFONT* logFont) {
 
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length) {
     DeviceContext* dc = DcFromHandle(hdc);
-    if (dc == nullptr || (dc->surface == nullptr && dc->printer == nullptr) || (text == nullptr && length > 0) || length < 0) return FALSE;
+    if (dc == nullptr || (dc->surface == nullptr && dc->printer == nullptr) || (text == nullptr && length > 0) ||
+        length < 0)
+        return FALSE;
     CFontInstance* font = FontOf(*dc);
     if (font == nullptr) return FALSE;
     const bool updateCp = (dc->textAlign & TA_UPDATECP) != 0;

@@ -95,6 +95,8 @@ struct PlacementCase {
     // Where the bitmap's ink (its top half) must land, in tenths of a
     // millimetre from the page's top left corner.
     int left, top, right, bottom;
+    POINT windowOrg{0, 0};    // logical
+    POINT viewportOrg{0, 0};  // device dots
 };
 
 class PrinterPlacement : public PrinterTest, public ::testing::WithParamInterface<PlacementCase> {};
@@ -106,6 +108,8 @@ TEST_P(PrinterPlacement, StretchedMonochromeBitmapLandsInItsBox) {
     Open();
     ASSERT_GT(StartPage(dc), 0);
     SetMapMode(dc, c.mapMode);
+    SetWindowOrgEx(dc, c.windowOrg.x, c.windowOrg.y, nullptr);
+    SetViewportOrgEx(dc, c.viewportOrg.x, c.viewportOrg.y, nullptr);
     HBITMAP bitmap = TopInkBitmap(8);
     StretchMono(bitmap, c.x, c.y, c.w, c.h, SRCAND);
     ASSERT_GT(EndPage(dc), 0);
@@ -136,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Scale 2.5 as printing uses it: 4 mm cells.
         PlacementCase{"LometricGlyphCell", MM_LOMETRIC, 1000, -2000, 40, -40, 1000, 2000, 1040, 2020},
         // Device dots: 300 dots = one inch = 254 tenths.
-        PlacementCase{"TextDots", MM_TEXT, 300, 600, 600, 600, 254, 508, 762, 762}),
+        PlacementCase{"TextDots", MM_TEXT, 300, 600, 600, 600, 254, 508, 762, 762},
+        // Origins move the logical page: (0, 0) lands 20 mm right and down.
+        PlacementCase{"LometricWindowOrigin", MM_LOMETRIC, 0, 0, 400, -400, 200, 200, 600, 400, {-200, 200}},
+        PlacementCase{"TextViewportOrigin", MM_TEXT, 0, 0, 600, 600, 254, 254, 762, 508, {0, 0}, {300, 300}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrinterTest, GlyphsBecomeOneScaledImageMaskNotAPageImage) {
@@ -219,6 +226,30 @@ TEST_F(PrinterTest, TextOutIsTextOnThePageWhereItsExtentSaysAt) {
     EXPECT_NEAR(box.right - box.left, Px(extent.cx, 150), Px(extent.cx, 150) / 10 + 2);
     EXPECT_GE(box.top, Px(500, 150) - 1);
     EXPECT_LE(box.bottom, Px(550, 150) + 1);
+}
+
+TEST_F(PrinterTest, ChineseTextStaysTextAndAPairWithoutCharacterIsItsBox) {
+    Open();
+    ASSERT_GT(StartPage(dc), 0);
+    SetMapMode(dc, MM_LOMETRIC);
+    LOGFONT lf{};
+    lf.lfHeight = 60;
+    HFONT font = CreateFontIndirect(&lf);
+    HGDIOBJ old = SelectObject(dc, AsGdiObject(font));
+    // GB2312 for "中文", then a pair of an unassigned row: no character.
+    const char text[] = "\xD6\xD0\xCE\xC4 \xAA\xA1";
+    ASSERT_TRUE(TextOut(dc, 300, -500, text, static_cast<int>(std::strlen(text))));
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ASSERT_GT(EndPage(dc), 0);
+    Close();
+    // The characters come from the CJK face as text; the box, having no
+    // outline, as its bitmap.
+    EXPECT_NE(tavrin_test::PdfText(pdf).find("\xE4\xB8\xAD\xE6\x96\x87"), std::string::npos) << tavrin_test::PdfText(pdf);
+    const auto images = tavrin_test::PdfImages(pdf);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].type, "stencil");
+    EXPECT_GT(Render(1, 150).InkTotal(), 0);
 }
 
 struct ColourCase {
