@@ -6,6 +6,10 @@
 //
 // "tavrin FILE.dat" opens that book instead of the last one, which is how
 // the desktop entry beside this file lets a file manager open books.
+// "tavrin --print-pdf OUT.pdf BOOK.dat KEY" and "tavrin --print BOOK.dat
+// KEY" print one topic without a window (print_command.h).
+#include "print_command.h"
+
 #include <resources/tavrin_resources.h>
 #include <shell/tavrin_app.h>
 #include <shell/tavrin_doc.h>
@@ -44,8 +48,9 @@ void ScriptHeadlessRun(CHeadlessBackend& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (IsPrintCommand(argc, argv)) return RunPrintCommand(argc, argv);
     if (argc > 2) {
-        std::fprintf(stderr, "usage: tavrin [BOOK.dat]\n");
+        std::fprintf(stderr, "usage: tavrin [BOOK.dat]\n       tavrin --print-pdf OUT.pdf BOOK.dat KEY\n       tavrin --print BOOK.dat KEY\n");
         return 2;
     }
     if (!InstallBackendFromEnvironment("tavrin", ScriptHeadlessRun)) return 1;

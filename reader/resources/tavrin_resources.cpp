@@ -138,6 +138,8 @@ std::vector<ACCEL> Accelerators() {
         ctrl('R', kLastResult),
         ctrl('D', kStartDictionary),
         ctrl('A', ID_APP_ABOUT),
+        ctrl('C', kCopySelection),
+        ACCEL{FVIRTKEY | FCONTROL, static_cast<WORD>(VK_INSERT), static_cast<WORD>(kCopySelection)},
         plain(VK_F1, kHelp),
         // F2 keeps the content pane alone, F3 the topic pane alone, as the
         // View menu's items name them.

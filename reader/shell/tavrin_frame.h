@@ -182,6 +182,9 @@ protected:
     afx_msg void OnCopyTopic();
     afx_msg void OnPrintTopic();
     afx_msg void OnPrintSelection();
+    // Prints text through the topic pane's view; the page count goes to
+    // the status bar, a failure the framework did not show to a box.
+    void PrintThroughView(const char* text);
     // ---- end of copy and print ----
     // ---- Add-on commands (add_ons.cpp) ----
     afx_msg void OnStartDictionary();
