@@ -31,12 +31,9 @@ bool IsFixed(const PrintDestination& destination) { return destination.kind != P
 std::string SuggestedPdfName(const CView& view) {
     std::string title;
     if (const CDocument* doc = view.GetDocument()) title = static_cast<LPCSTR>(doc->GetTitle());
-    if (title.empty()) title = "Untitled";
-    for (char& c : title)
-        if (c == '/' || c == '\\') c = '_';
     std::error_code error;
     const std::string folder = platform::kernel::TextFromOsPath(std::filesystem::current_path(error).native());
-    return platform::framework::CompletePdfName(title, folder);
+    return platform::framework::SuggestPdfName(title, folder);
 }
 
 // A folder of this job's own for the PDF a printer gets; removed after.

@@ -175,6 +175,18 @@ std::string CompletePdfName(const std::string& typed, const std::string& folder)
     return name;
 }
 
+std::string SuggestPdfName(const std::string& documentTitle, const std::string& folder) {
+    std::string title = documentTitle;
+    for (char& c : title)
+        if (c == '/' || c == '\\') c = '_';
+    // A book's title keeps its extension; a PDF named "X.DAT" would be
+    // taken for the book.  The last full stop is always a single byte here.
+    const size_t dot = title.rfind('.');
+    if (dot != std::string::npos && dot > 0) title.erase(dot);
+    if (title.empty()) title = "Untitled";
+    return CompletePdfName(title + ".pdf", folder);
+}
+
 bool RunPrintDialog(HWND owner, const platform::print::PrinterList& printers, const std::string& pdfName,
                     PrintDestination* choice) {
     PrintDialogRun run;

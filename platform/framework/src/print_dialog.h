@@ -38,6 +38,9 @@ bool RunPrintDialog(HWND owner, const platform::print::PrinterList& printers, co
 // A typed file name as the dialog takes it: in folder when it has none,
 // ".pdf" added when it has no extension.  Program text in and out.
 std::string CompletePdfName(const std::string& typed, const std::string& folder);
+// The name offered for a document's title: its file name with ".pdf" in
+// place of its own extension ("SAMPLE.DAT" gives "SAMPLE.pdf"), in folder.
+std::string SuggestPdfName(const std::string& documentTitle, const std::string& folder);
 
 }  // namespace platform::framework
 

@@ -314,4 +314,16 @@ TEST(CompletePdfName, FolderAndExtensionAreAddedWhenMissing) {
         EXPECT_EQ(platform::framework::CompletePdfName(c.typed, "/home/u"), c.expected) << c.typed;
 }
 
+TEST(SuggestPdfName, TheDocumentsExtensionGivesWayToPdf) {
+    struct Case {
+        const char* title;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"SAMPLE.DAT", "/home/u/SAMPLE.pdf"}, Case{"\xCC\xC6.dat", "/home/u/\xCC\xC6.pdf"},
+                          Case{"notes", "/home/u/notes.pdf"}, Case{"a.b.c", "/home/u/a.b.pdf"},
+                          Case{"", "/home/u/Untitled.pdf"}, Case{".dat", "/home/u/.dat.pdf"},
+                          Case{"x/y.dat", "/home/u/x_y.pdf"}})
+        EXPECT_EQ(platform::framework::SuggestPdfName(c.title, "/home/u"), c.expected) << c.title;
+}
+
 }  // namespace
