@@ -9,7 +9,9 @@
 
 #include "media/media_container.h"
 
+#include <platform/kernel/files.h>
 #include <platform/kernel/module.h>
+#include <platform/kernel/search_path.h>
 
 #include <string>
 
@@ -20,14 +22,20 @@ void SetAppBookOpened(bool opened) {
     if (CTavrinApp* app = GetTavrinApp()) app->m_bBookOpened = opened ? TRUE : FALSE;
 }
 
-// The user guide lies beside the program.
-std::string HelpFileBesideProgram() {
+// The user guide lies beside the program in the build tree, and in the data
+// folder once installed.
+std::string FindHelpFile() {
+    constexpr const char* kGuide = "user-guide.html";
     char path[1024] = {};
     const int length = GetModuleFileName(static_cast<HINSTANCE>(nullptr), path, static_cast<int>(sizeof path));
-    std::string program(path, length > 0 ? static_cast<size_t>(length) : 0);
+    std::string program(path, length > 0 && length < static_cast<int>(sizeof path) ? static_cast<size_t>(length) : 0);
     const size_t slash = program.find_last_of("/\\");
-    const std::string dir = slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
-    return dir + "user-guide.html";
+    const std::string beside = (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + kGuide;
+    OFSTRUCT info;
+    if (OpenFile(beside.c_str(), &info, OF_EXIST) != HFILE_ERROR) return beside;
+    const std::string installed = platform::kernel::DataDirectory() + "/" + kGuide;
+    if (OpenFile(installed.c_str(), &info, OF_EXIST) != HFILE_ERROR) return installed;
+    return beside;
 }
 
 // The media container reports a file it cannot create to the user.
@@ -70,7 +78,7 @@ BOOL CTavrinApp::InitInstance() {
     // The framework keeps its recent-file list in the reader's own profile.
     char ini[1024] = {};
     if (GetIniPath(ini, static_cast<int>(sizeof ini)) > 0) SetProfileName(ini);
-    SetHelpFilePath(HelpFileBesideProgram().c_str());
+    SetHelpFilePath(FindHelpFile().c_str());
     LoadStdProfileSettings(4);
     AddDocTemplate(new CSingleDocTemplate(IDR_TAVRIN_MAINFRAME, RUNTIME_CLASS(CTavrinDoc), RUNTIME_CLASS(CTavrinFrame),
                                           RUNTIME_CLASS(CTavrinView)));

@@ -9,9 +9,18 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
+// Where an installed program keeps its data: the absolute folder under the
+// prefix it was configured for, and the same folder as seen from the
+// program's own folder, which still holds when the whole tree was installed
+// under another prefix (cmake --install --prefix, a package's staging root).
 #ifndef TAVRIN_DATA_DIR
 #define TAVRIN_DATA_DIR "/usr/local/share/tavrin"
+#endif
+#ifndef TAVRIN_DATA_FROM_PROGRAM
+#define TAVRIN_DATA_FROM_PROGRAM "../share/tavrin"
 #endif
 
 namespace platform::kernel {
@@ -126,9 +135,44 @@ std::string ResolveForCreate(std::string_view path) {
     return Join(directory, osName);
 }
 
+namespace {
+
+bool IsDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// "a/b/../c" becomes "a/c": the folder beside the program's is named
+// without the detour through it.
+std::string WithoutParentSteps(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        std::size_t const slash = path.find('/', pos);
+        std::string const part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+        pos = slash == std::string::npos ? path.size() + 1 : slash + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == ".." && !parts.empty() && parts.back() != "..") {
+            parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out = !path.empty() && path[0] == '/' ? "/" : "";
+    for (std::size_t i = 0; i < parts.size(); ++i) out += (i == 0 ? "" : "/") + parts[i];
+    return out.empty() ? std::string(".") : out;
+}
+
+}  // namespace
+
 std::string OsDataDirectory() {
     const char* data = std::getenv("TAVRIN_DATA");
     if (data && data[0] != '\0') return data;
+    std::string const program = ProgramDirectory();
+    if (!program.empty()) {
+        std::string const beside = WithoutParentSteps(Join(program, TAVRIN_DATA_FROM_PROGRAM));
+        if (IsDirectory(beside)) return beside;
+    }
     return TAVRIN_DATA_DIR;
 }
 
