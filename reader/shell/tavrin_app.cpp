@@ -2,6 +2,7 @@
 
 #include "about_dialog.h"
 #include "profile.h"
+#include "reading_position.h"
 #include "tavrin_doc.h"
 #include "tavrin_frame.h"
 #include "tavrin_view.h"
@@ -54,6 +55,24 @@ void ShowReport(const char* text, const char* caption) {
 
 bool IsKeyDown(UINT message) { return message == WM_KEYDOWN || message == WM_SYSKEYDOWN; }
 
+// The book the last run left open, as the profile names it.
+std::string LastBookOfProfile() {
+    char path[4096] = {};
+    ReadIniLongString("Settings", "LastBookName", path, static_cast<int>(sizeof path));
+    return path;
+}
+
+// Reading goes on where the last run left it: the stored topic, when the
+// book that opened is that run's last book.  A book named on the command
+// line starts without a topic unless it is that book.
+void ResumeLastTopic(CSplitView& splitter, const std::string& lastBook) {
+    const CTavrinDoc* doc = splitter.GetTavrinDoc();
+    if (lastBook.empty() || doc == nullptr || std::string(static_cast<LPCSTR>(doc->m_strBookPath)) != lastBook)
+        return;
+    shell::ReadingPosition where;
+    if (shell::LoadReadingPosition(&where) && where.book == lastBook) splitter.ResumeReading(where);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTavrinApp, CWinApp)
@@ -87,6 +106,7 @@ BOOL CTavrinApp::InitInstance() {
     shell::SetReportSink(ShowReport);
     shell::InstallEngineAlerts();
     m_bBookOpened = FALSE;
+    const std::string lastBook = LastBookOfProfile();
     OnFileNew();
     if (!m_bBookOpened) OnFileOpen();
     if (CTavrinFrame* frame = GetMainFrame()) {
@@ -102,6 +122,7 @@ BOOL CTavrinApp::InitInstance() {
         }
         frame->ClearTopicTitle();
         frame->AnnounceBook();
+        if (m_bBookOpened) ResumeLastTopic(splitter, lastBook);
     }
     return TRUE;
 }
