@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -116,6 +117,10 @@ protected:
                                         "XDG_CONFIG_HOME=" + config.string(), "TAVRIN_BACKEND=headless",
                                         "TAVRIN_SNAPSHOT=" + (work / "screen.png").string()};
         env.insert(env.end(), extra.begin(), extra.end());
+        // A sanitizer build's reader runs under the settings its tests run under.
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+        }
         return RunProgram({(m_prefix / "bin" / "tavrin").string(), SampleBook().string()}, env, work, m_user);
     }
 

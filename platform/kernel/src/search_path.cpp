@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 // Where an installed program keeps its data: the absolute folder under the
 // prefix it was configured for, and the same folder as seen from the
@@ -34,6 +34,11 @@ bool Exists(const std::string& path) {
 bool IsRegularFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string Join(const std::string& directory, std::string_view name) {
@@ -135,42 +140,14 @@ std::string ResolveForCreate(std::string_view path) {
     return Join(directory, osName);
 }
 
-namespace {
-
-bool IsDirectory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// "a/b/../c" becomes "a/c": the folder beside the program's is named
-// without the detour through it.
-std::string WithoutParentSteps(const std::string& path) {
-    std::vector<std::string> parts;
-    std::size_t pos = 0;
-    while (pos <= path.size()) {
-        std::size_t const slash = path.find('/', pos);
-        std::string const part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
-        pos = slash == std::string::npos ? path.size() + 1 : slash + 1;
-        if (part.empty() || part == ".") continue;
-        if (part == ".." && !parts.empty() && parts.back() != "..") {
-            parts.pop_back();
-            continue;
-        }
-        parts.push_back(part);
-    }
-    std::string out = !path.empty() && path[0] == '/' ? "/" : "";
-    for (std::size_t i = 0; i < parts.size(); ++i) out += (i == 0 ? "" : "/") + parts[i];
-    return out.empty() ? std::string(".") : out;
-}
-
-}  // namespace
-
 std::string OsDataDirectory() {
     const char* data = std::getenv("TAVRIN_DATA");
     if (data && data[0] != '\0') return data;
     std::string const program = ProgramDirectory();
     if (!program.empty()) {
-        std::string const beside = WithoutParentSteps(Join(program, TAVRIN_DATA_FROM_PROGRAM));
+        // Named without the detour through the program's folder.
+        std::string const beside =
+            std::filesystem::path(Join(program, TAVRIN_DATA_FROM_PROGRAM)).lexically_normal().string();
         if (IsDirectory(beside)) return beside;
     }
     return TAVRIN_DATA_DIR;
