@@ -202,6 +202,44 @@ CContentNode* CContentList::FindNodeInTree(LPCSTR key) const {
     return nullptr;
 }
 
+namespace {
+
+// The first node of list or below whose key and path title both match.
+CContentNode* FindKeyAndPath(const CObList* list, const CString& key, const CString& pathTitle) {
+    if (list == nullptr) return nullptr;
+    for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
+        auto* node = static_cast<CContentNode*>(list->GetNext(pos));
+        if (node->Key() == key && node->PathTitle() == pathTitle) return node;
+        if (CContentNode* found = FindKeyAndPath(node->m_pChildren, key, pathTitle)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CContentNode* CContentList::FindEntry(LPCSTR key, LPCSTR pathTitle) const {
+    if (key == nullptr || key[0] == '\0') return nullptr;
+    if (pathTitle != nullptr) {
+        if (CContentNode* exact = FindKeyAndPath(m_pRoots, key, pathTitle)) return exact;
+    }
+    return FindNodeInTree(key);
+}
+
+int CContentList::OpenDownTo(CContentNode* pNode) {
+    if (pNode == nullptr || GetSafeHwnd() == nullptr) return -1;
+    // The branches above the node, top first.
+    std::vector<CContentNode*> above;
+    for (CContentNode* p = pNode->m_pParent; p != nullptr; p = p->m_pParent) above.insert(above.begin(), p);
+    for (CContentNode* branch : above) {
+        if (IsOpen(branch)) continue;
+        const int row = RowOfNode(branch);
+        if (row < 0 || NodeOfRow(row) != branch) return -1;
+        ToggleRowKeepingCurrent(row);
+    }
+    const int row = RowOfNode(pNode);
+    return row >= 0 && NodeOfRow(row) == pNode ? row : -1;
+}
+
 BOOL CContentList::IsInSubtree(const CContentNode* pNode, const CContentNode* pRoot) {
     return pNode != nullptr && pNode->IsInSubtree(pRoot);
 }

@@ -63,6 +63,13 @@ public:
     // The first node of the whole tree with key (row order, then depth
     // first), null if none.
     CContentNode* FindNodeInTree(LPCSTR key) const;
+    // The entry with key whose path title is pathTitle, else the first with
+    // key as FindNodeInTree finds it; null if none.  Several entries may
+    // share a topic.
+    CContentNode* FindEntry(LPCSTR key, LPCSTR pathTitle) const;
+    // Opens every closed branch above pNode, from the top down, so that it
+    // becomes a row; answers that row, -1 when pNode is not in the tree.
+    int OpenDownTo(CContentNode* pNode);
     static BOOL IsInSubtree(const CContentNode* pNode, const CContentNode* pRoot);
     static int ChildCount(const CContentNode* pNode);
     static BOOL IsOpen(const CContentNode* pNode);

@@ -405,6 +405,9 @@ BOOL CSplitView::AddBookmarkEntry(LPCSTR comment) {
 // ---- The document's panes -------------------------------------------------------------------
 
 void CSplitView::ClearTopicText() {
+    // Another book is coming (or the same one again): where this one was
+    // read is stored while its topic still shows.
+    RememberReadingPosition();
     if (m_wndTopic.GetSafeHwnd() != nullptr) m_wndTopic.SetTopicText("");
     // Every way of opening a book comes through here (the open commands,
     // the recent list, an entry of another book), not all of them through
@@ -415,9 +418,54 @@ void CSplitView::ClearTopicText() {
 void CSplitView::EmptyContent() {
     m_wndContent.EmptyContent();
     m_nLastShownRow = -1;
+    m_strContentBook.Empty();
 }
 
 void CSplitView::FillContent(LPCSTR* table, int count) {
     m_nLastShownRow = -1;
     m_wndContent.FillContent(table, count);
+    const CTavrinDoc* doc = GetTavrinDoc();
+    m_strContentBook = doc != nullptr ? doc->m_strBookPath : CString();
+}
+
+// ---- Reading position ------------------------------------------------------------------
+
+BOOL CSplitView::RememberReadingPosition() {
+    if (m_strContentBook.IsEmpty()) return TRUE;
+    shell::ReadingPosition where;
+    where.book = static_cast<LPCSTR>(m_strContentBook);
+    const CContentNode* node = m_wndContent.m_pCurrentNode;
+    const CString key = m_wndContent.m_strCurrentKey;
+    // A heading without a topic (key "0") is no place to come back to.
+    if (node != nullptr && !key.IsEmpty() && key != "0") {
+        where.key = static_cast<LPCSTR>(key);
+        where.pathTitle = static_cast<LPCSTR>(CContentList::PathTitle(node));
+        if (m_wndTopic.GetSafeHwnd() != nullptr) {
+            int minPos = 0;
+            where.scroll = m_wndTopic.GetScrollPos(SB_VERT);
+            m_wndTopic.GetScrollRange(SB_VERT, &minPos, &where.range);
+        }
+    }
+    return shell::SaveReadingPosition(where);
+}
+
+BOOL CSplitView::ResumeReading(const shell::ReadingPosition& where) {
+    if (where.key.empty() || where.key == "0" || m_wndContent.GetSafeHwnd() == nullptr) return FALSE;
+    CContentNode* node = m_wndContent.FindEntry(where.key.c_str(), where.pathTitle.c_str());
+    const int row = m_wndContent.OpenDownTo(node);
+    if (row < 0) return FALSE;
+    m_wndContent.SetCurSel(row);
+    ChooseSelectedEntry();
+    if (m_wndTopic.GetSafeHwnd() == nullptr) return TRUE;
+    int minPos = 0;
+    int maxPos = 0;
+    m_wndTopic.GetScrollRange(SB_VERT, &minPos, &maxPos);
+    const int pos = shell::RescaledScroll(where, maxPos);
+    if (pos != m_wndTopic.GetScrollPos(SB_VERT)) {
+        // Picture and button children come back as their rows are painted.
+        m_wndTopic.HideChildWindows();
+        m_wndTopic.SetScrollPos(SB_VERT, pos, TRUE);
+        m_wndTopic.Invalidate(TRUE);
+    }
+    return TRUE;
 }

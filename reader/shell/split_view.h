@@ -19,6 +19,7 @@
 
 #include "shell/content_list.h"
 #include "shell/pane_title_bar.h"
+#include "shell/reading_position.h"
 #include "shell/tavrin_doc.h"
 #include "topicview/topic_wnd.h"
 
@@ -115,6 +116,17 @@ public:
     // The topic bar's text becomes empty; the frame is repainted.
     void ClearTopicTitle();
 
+    // ---- Reading position -------------------------------------------------------
+    // Stores the book the content shows with its current topic and scroll
+    // position (or without a topic when none is current) for the next
+    // start; done when the frame closes and when another book's content
+    // replaces this one.  TRUE when there is no book or it was stored.
+    BOOL RememberReadingPosition();
+    // Shows the stored topic as a choice of its entry would, the tree
+    // opened down to it and the topic scrolled to where it was.  FALSE,
+    // showing nothing, when the content has no entry with the stored key.
+    BOOL ResumeReading(const shell::ReadingPosition& where);
+
     // ---- Entries --------------------------------------------------------------
     // "\t" book file name "\t" path title "\t(ID=" key ") " and the reading
     // position "Pos=%d/%d; " (or "Pos=0; " when the scroll range is 0), the
@@ -162,6 +174,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The book whose content the list shows (its path when it was filled).
+    CString m_strContentBook;
+
     int ClientWidth() const;
     // Remembers column 0's current width unless it is 0 or the full width.
     void RememberContentWidth();

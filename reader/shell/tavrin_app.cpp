@@ -2,6 +2,7 @@
 
 #include "about_dialog.h"
 #include "profile.h"
+#include "reading_position.h"
 #include "tavrin_doc.h"
 #include "tavrin_frame.h"
 #include "tavrin_view.h"
@@ -9,7 +10,9 @@
 
 #include "media/media_container.h"
 
+#include <platform/kernel/files.h>
 #include <platform/kernel/module.h>
+#include <platform/kernel/search_path.h>
 
 #include <string>
 
@@ -20,14 +23,20 @@ void SetAppBookOpened(bool opened) {
     if (CTavrinApp* app = GetTavrinApp()) app->m_bBookOpened = opened ? TRUE : FALSE;
 }
 
-// The user guide lies beside the program.
-std::string HelpFileBesideProgram() {
+// The user guide lies beside the program in the build tree, and in the data
+// folder once installed.
+std::string FindHelpFile() {
+    constexpr const char* kGuide = "user-guide.html";
     char path[1024] = {};
     const int length = GetModuleFileName(static_cast<HINSTANCE>(nullptr), path, static_cast<int>(sizeof path));
-    std::string program(path, length > 0 ? static_cast<size_t>(length) : 0);
+    std::string program(path, length > 0 && length < static_cast<int>(sizeof path) ? static_cast<size_t>(length) : 0);
     const size_t slash = program.find_last_of("/\\");
-    const std::string dir = slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
-    return dir + "user-guide.html";
+    const std::string beside = (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + kGuide;
+    OFSTRUCT info;
+    if (OpenFile(beside.c_str(), &info, OF_EXIST) != HFILE_ERROR) return beside;
+    const std::string installed = platform::kernel::DataDirectory() + "/" + kGuide;
+    if (OpenFile(installed.c_str(), &info, OF_EXIST) != HFILE_ERROR) return installed;
+    return beside;
 }
 
 // The media container reports a file it cannot create to the user.
@@ -45,6 +54,24 @@ void ShowReport(const char* text, const char* caption) {
 }
 
 bool IsKeyDown(UINT message) { return message == WM_KEYDOWN || message == WM_SYSKEYDOWN; }
+
+// The book the last run left open, as the profile names it.
+std::string LastBookOfProfile() {
+    char path[4096] = {};
+    ReadIniLongString("Settings", "LastBookName", path, static_cast<int>(sizeof path));
+    return path;
+}
+
+// Reading goes on where the last run left it: the stored topic, when the
+// book that opened is that run's last book.  A book named on the command
+// line starts without a topic unless it is that book.
+void ResumeLastTopic(CSplitView& splitter, const std::string& lastBook) {
+    const CTavrinDoc* doc = splitter.GetTavrinDoc();
+    if (lastBook.empty() || doc == nullptr || std::string(static_cast<LPCSTR>(doc->m_strBookPath)) != lastBook)
+        return;
+    shell::ReadingPosition where;
+    if (shell::LoadReadingPosition(&where) && where.book == lastBook) splitter.ResumeReading(where);
+}
 
 }  // namespace
 
@@ -70,7 +97,7 @@ BOOL CTavrinApp::InitInstance() {
     // The framework keeps its recent-file list in the reader's own profile.
     char ini[1024] = {};
     if (GetIniPath(ini, static_cast<int>(sizeof ini)) > 0) SetProfileName(ini);
-    SetHelpFilePath(HelpFileBesideProgram().c_str());
+    SetHelpFilePath(FindHelpFile().c_str());
     LoadStdProfileSettings(4);
     AddDocTemplate(new CSingleDocTemplate(IDR_TAVRIN_MAINFRAME, RUNTIME_CLASS(CTavrinDoc), RUNTIME_CLASS(CTavrinFrame),
                                           RUNTIME_CLASS(CTavrinView)));
@@ -79,6 +106,7 @@ BOOL CTavrinApp::InitInstance() {
     shell::SetReportSink(ShowReport);
     shell::InstallEngineAlerts();
     m_bBookOpened = FALSE;
+    const std::string lastBook = LastBookOfProfile();
     OnFileNew();
     if (!m_bBookOpened) OnFileOpen();
     if (CTavrinFrame* frame = GetMainFrame()) {
@@ -94,6 +122,7 @@ BOOL CTavrinApp::InitInstance() {
         }
         frame->ClearTopicTitle();
         frame->AnnounceBook();
+        if (m_bBookOpened) ResumeLastTopic(splitter, lastBook);
     }
     return TRUE;
 }

@@ -204,6 +204,7 @@ void CTavrinFrame::OnClose() {
     }
     SaveSettings();
     SaveStores();
+    m_wndSplitter.RememberReadingPosition();
     CFrameWnd::OnClose();
 }
 

@@ -3,6 +3,8 @@
 // ever used without first being checked against the view's size.
 #include "topicview/topic_markup.h"
 
+#include "chinese/fonts/font_files.h"
+
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -11,8 +13,6 @@
 namespace {
 
 constexpr size_t kNameLength = 5;  // "&(Xx:"
-
-bool g_largeFontPresent = false;
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -172,7 +172,7 @@ void ParseMultiFormat(const CommandParts& parts, TopicLineParse* out) {
         case 'X':
             // Large rows need the 24-dot glyphs; without them the run is at
             // least marked by underlining.
-            if (LargeFontPresent()) {
+            if (CheckHanzi24Available() != FALSE) {
                 out->height = 30;
             } else {
                 style |= textrun::kUnderline;
@@ -279,9 +279,6 @@ std::string CircleTarget(std::string_view map, int x, int y) {
 std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 }  // namespace
-
-void SetLargeFontPresent(bool present) { g_largeFontPresent = present; }
-bool LargeFontPresent() { return g_largeFontPresent; }
 
 TopicLineParse ParseTopicLine(std::string_view line) {
     line = UpToNul(line);

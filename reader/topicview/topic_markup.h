@@ -78,11 +78,10 @@ struct TopicLineParse {
 // no command is a text line holding the whole line.
 TopicLineParse ParseTopicLine(std::string_view line);
 
-// Whether the 24-dot font file is present, which decides what the "X" flag
-// of "&(Mf:" does (height 30 when present, underline when not).  One flag
-// for the program; the topic window sets it when it is made.
-void SetLargeFontPresent(bool present);
-bool LargeFontPresent();
+// Whether the 24-dot font file is present decides what the "X" flag of
+// "&(Mf:" does (height 30 when present, underline when not).  The answer is
+// the font files' own (CheckHanzi24Available), so there is one for the
+// program.
 
 // Cuts text into lines: from pos, the next line's bytes (without its end)
 // go to *line and the position after its line end is returned.  Lines end

@@ -47,7 +47,7 @@ CTopicWnd::CTopicWnd() {
     // Only whether the 24-dot font exists matters here (the "X" flag of
     // the markup).  The font files decide that once and keep the answer, so
     // a new topic window searches for the file no more than drawing does.
-    SetLargeFontPresent(CheckHanzi24Available() != FALSE);
+    CheckHanzi24Available();
 }
 
 CTopicWnd::~CTopicWnd() {

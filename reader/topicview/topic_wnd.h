@@ -66,7 +66,7 @@ public:
 
     // Registers the window class (CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, no
     // cursor, no background brush, no icon) and keeps its name; notes
-    // whether the 24-dot font file exists (SetLargeFontPresent).
+    // whether the 24-dot font file exists (CheckHanzi24Available).
     CTopicWnd();
     ~CTopicWnd() override;
 

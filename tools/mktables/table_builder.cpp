@@ -138,6 +138,10 @@ bool BuildWubiTable(const std::string& path, const std::vector<DictionaryEntry>&
     std::set<std::string> fullCodes;
     for (const auto& [character, code] : fullCode) fullCodes.insert(code);
 
+    // Every character must stay typable, so each one's full code goes in
+    // first; the one-letter codes (the most frequent characters) next; then
+    // the two-letter and any other short codes, most frequent first, while
+    // room is left.
     struct Choice {
         int tier;
         double score;
@@ -149,7 +153,7 @@ bool BuildWubiTable(const std::string& path, const std::vector<DictionaryEntry>&
         candidates[key] = JoinRanked(ranked);
         double best = 0;
         for (const Ranked& r : ranked) best = std::max(best, r.score);
-        int const tier = key.size() <= 2 ? 0 : fullCodes.count(key) != 0 ? 1 : 2;
+        int const tier = fullCodes.count(key) != 0 ? 0 : key.size() == 1 ? 1 : key.size() == 2 ? 2 : 3;
         choices.push_back({tier, best, key});
     }
     std::sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {
@@ -160,8 +164,12 @@ bool BuildWubiTable(const std::string& path, const std::vector<DictionaryEntry>&
     table->keys.clear();
     for (const Choice& choice : choices) {
         KeyCandidates k{choice.key, candidates[choice.key]};
-        if (table->keys.size() == kMaxTableKeys) break;
-        if (textBytes + TextBytes(k) > input::kMaxTextLength) continue;
+        bool const fits = table->keys.size() < kMaxTableKeys && textBytes + TextBytes(k) <= input::kMaxTextLength;
+        if (!fits && choice.tier == 0) {
+            *error = path + ": the full codes alone need more than a table holds (at \"" + choice.key + "\")";
+            return false;
+        }
+        if (!fits) continue;
         textBytes += TextBytes(k);
         table->keys.push_back(std::move(k));
     }

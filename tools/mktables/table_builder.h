@@ -44,9 +44,10 @@ bool BuildPinyinTable(const std::vector<DictionarySource>& sources, const Charac
                       std::string* error);
 
 // Keys are Wubi codes.  The dictionary holds more codes than a key table
-// can, so one-letter and two-letter short codes come first, then each
-// character's full code, most frequent first, then the remaining short
-// codes, until the key or text limit is reached.
+// can, so each character's full code (its longest) comes first, then the
+// one-letter codes, then two-letter and other short codes, most frequent
+// first, until the key or text limit is reached.  False when the full codes
+// alone do not fit, since a character would then be untypable.
 bool BuildWubiTable(const std::string& path, const std::vector<DictionaryEntry>& entries,
                     const CharacterWeights& weights, InputTable* table, std::string* error);
 

@@ -6,6 +6,8 @@
 // read back to themselves.
 #include "topicview/topic_markup.h"
 
+#include "chinese/fonts/font_files.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -22,7 +24,7 @@ void Check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    SetLargeFontPresent((data[0] & 1) != 0);
+    SetHanzi24Decision((data[0] & 1) != 0 ? TRUE : FALSE);
     // A copy of exactly the input's bytes, so that the sanitizer sees any
     // read past the text.
     const std::vector<char> bytes(data + 1, data + size);

@@ -2,12 +2,14 @@
 
 #include "file_dialog_model.h"
 
+#include <platform/framework/win_app.h>
 #include <platform/framework/wnd.h>
 #include <platform/kernel/strings.h>
 #include <platform/kernel/text_encoding.h>
 #include <platform/user/user.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -125,6 +127,22 @@ void ShowPatternInName(HWND dialog, const FileDialogRun& run) {
     SendDlgItemMessage(dialog, kFileDlgNameEdit, EM_SETSEL, 0, -1);
 }
 
+// Where a dialog starts when its caller names no folder: the folder of the
+// application's most recent file, else the user's home folder.  Never the
+// current folder first: a program started from a desktop menu runs in
+// whatever folder that was, often its own, which holds no documents.
+void StartInDefaultFolder(CFileDialogModel& model) {
+    if (const CWinApp* app = AfxGetApp(); app != nullptr && app->GetRecentFileCount() > 0) {
+        const std::string recent(static_cast<LPCSTR>(app->GetRecentFile(0)));
+        const std::string::size_type slash = recent.find_last_of("/\\");
+        if (slash != std::string::npos && model.SetFolder(slash == 0 ? "/" : recent.substr(0, slash))) return;
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/' && model.SetFolder(platform::kernel::TextFromOsPath(home))) return;
+    std::error_code error;
+    model.SetFolder(platform::kernel::TextFromOsPath(std::filesystem::current_path(error).native()));
+}
+
 void Initialise(HWND dialog, FileDialogRun& run) {
     SetWindowLong(dialog, DWL_USER, reinterpret_cast<LONG_PTR>(&run));
     const OPENFILENAME& ofn = *run.ofn;
@@ -141,10 +159,9 @@ void Initialise(HWND dialog, FileDialogRun& run) {
     run.model.SetPatterns(run.filters[filterIndex].patterns);
 
     // The starting folder: the one asked for, else the initial name's own,
-    // else the current one.
+    // else the default one.
     std::string initialName = ofn.lpstrFile != nullptr ? std::string(ofn.lpstrFile) : std::string();
-    std::error_code error;
-    run.model.SetFolder(platform::kernel::TextFromOsPath(std::filesystem::current_path(error).native()));
+    StartInDefaultFolder(run.model);
     if (!initialName.empty()) {
         const std::string::size_type slash = initialName.find_last_of("/\\");
         if (slash != std::string::npos && run.model.SetFolder(slash == 0 ? "/" : initialName.substr(0, slash)))

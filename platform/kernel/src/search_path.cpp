@@ -8,10 +8,19 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
+// Where an installed program keeps its data: the absolute folder under the
+// prefix it was configured for, and the same folder as seen from the
+// program's own folder, which still holds when the whole tree was installed
+// under another prefix (cmake --install --prefix, a package's staging root).
 #ifndef TAVRIN_DATA_DIR
 #define TAVRIN_DATA_DIR "/usr/local/share/tavrin"
+#endif
+#ifndef TAVRIN_DATA_FROM_PROGRAM
+#define TAVRIN_DATA_FROM_PROGRAM "../share/tavrin"
 #endif
 
 namespace platform::kernel {
@@ -25,6 +34,11 @@ bool Exists(const std::string& path) {
 bool IsRegularFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string Join(const std::string& directory, std::string_view name) {
@@ -129,6 +143,13 @@ std::string ResolveForCreate(std::string_view path) {
 std::string OsDataDirectory() {
     const char* data = std::getenv("TAVRIN_DATA");
     if (data && data[0] != '\0') return data;
+    std::string const program = ProgramDirectory();
+    if (!program.empty()) {
+        // Named without the detour through the program's folder.
+        std::string const beside =
+            std::filesystem::path(Join(program, TAVRIN_DATA_FROM_PROGRAM)).lexically_normal().string();
+        if (IsDirectory(beside)) return beside;
+    }
     return TAVRIN_DATA_DIR;
 }
 

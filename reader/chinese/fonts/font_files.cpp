@@ -136,3 +136,8 @@ BOOL ReadAsciiGlyphs(const BYTE* text, WORD n, BYTE* out, int pad, BOOL bottomUp
 BOOL CheckHanzi24Available() { return DecideHanzi24(); }
 
 BOOL IsHanzi24Available() { return s_hanzi24State == Hanzi24State::Open ? TRUE : FALSE; }
+
+void SetHanzi24Decision(BOOL available) {
+    CloseHandle(&s_hHanzi24);
+    s_hanzi24State = available != FALSE ? Hanzi24State::Open : Hanzi24State::Missing;
+}

@@ -51,12 +51,19 @@ BOOL ReadAsciiGlyphs(const BYTE* text, WORD n, BYTE* out, int pad, BOOL bottomUp
 
 // Whether "cclib.24" is there, decided by its first use as ReadHanzi24
 // says: the first call looks for it (and keeps it open when found), later
-// calls answer the same until CloseFontFiles.  The topic window asks on
-// construction.
+// calls answer the same until CloseFontFiles.  This is the program's one
+// answer to whether the 24-dot size can be drawn: the topic window asks on
+// construction, and the markup asks whenever a line wants large rows, so
+// what the markup lays out is what the glyph reader can draw.
 BOOL CheckHanzi24Available();
 
 // The answer of the last decision (FALSE before any, and after
 // CloseFontFiles).
 BOOL IsHanzi24Available();
+
+// Settles the decision without looking for the file, for tests and fuzzing
+// of what depends on it: with TRUE no file is open, so 24-dot reads leave
+// their buffers as they were.  CloseFontFiles forgets it like any decision.
+void SetHanzi24Decision(BOOL available);
 
 #endif

@@ -9,6 +9,8 @@
 
 namespace tavrin::input {
 
+IMPLEMENT_DYNAMIC(CInputMethod, CObject)
+
 CInputMethod::~CInputMethod() {
     CInputMethod::Close();
 }

@@ -6,18 +6,19 @@
 
 #include "chinese/input/candidate_record.h"
 
+#include <platform/framework/object.h>
 #include <platform/types.h>
 
 #include <string>
 
 namespace tavrin::input {
 
-class CInputMethod {
+class CInputMethod : public CObject {
+    DECLARE_DYNAMIC(CInputMethod)
+
 public:
     CInputMethod() = default;
-    virtual ~CInputMethod();
-    CInputMethod(const CInputMethod&) = delete;
-    CInputMethod& operator=(const CInputMethod&) = delete;
+    ~CInputMethod() override;
 
     // Allocates the two zero-filled blocks; false if either fails.
     virtual bool Open();

@@ -6,6 +6,8 @@
 
 namespace tavrin::input {
 
+IMPLEMENT_DYNAMIC(CPinyinMethod, CInputMethod)
+
 bool CPinyinMethod::Lookup(LPCSTR code, CandidateRecord* candidates) {
     candidates->Clear();
     if (code == nullptr || *code == '\0') return false;

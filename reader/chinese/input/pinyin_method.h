@@ -8,6 +8,8 @@
 namespace tavrin::input {
 
 class CPinyinMethod : public CInputMethod {
+    DECLARE_DYNAMIC(CPinyinMethod)
+
 public:
     inline static constexpr const char* kTableName = "pinyin";
 

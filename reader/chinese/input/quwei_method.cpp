@@ -3,6 +3,9 @@
 #include <cstring>
 
 namespace tavrin::input {
+
+IMPLEMENT_DYNAMIC(CQuWeiMethod, CInputMethod)
+
 namespace {
 
 int TwoDigits(LPCSTR p) {

@@ -7,6 +7,8 @@
 namespace tavrin::input {
 
 class CQuWeiMethod : public CInputMethod {
+    DECLARE_DYNAMIC(CQuWeiMethod)
+
 public:
     bool Open() override { return true; }
     bool Close() override { return true; }

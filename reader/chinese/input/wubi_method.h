@@ -9,6 +9,8 @@ namespace tavrin::input {
 // The exact lookup of the base class is the Wubi lookup; the class names the
 // method and its table.
 class CWubiMethod : public CInputMethod {
+    DECLARE_DYNAMIC(CWubiMethod)
+
 public:
     inline static constexpr const char* kTableName = "wubi";
 };

@@ -3,6 +3,8 @@
 // invalid markup.
 #include "topicview/topic_markup.h"
 
+#include "chinese/fonts/font_files.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,12 +53,12 @@ void ExpectParse(const Case& c) {
     EXPECT_LE(got.text.size(), c.line.size());
 }
 
-// The large-font flag is program-wide; every test sets what it needs and
-// leaves it off.
+// Whether the 24-dot font is there is the font files' program-wide
+// answer; every test settles what it needs and leaves it off.
 class TopicLine : public ::testing::Test {
 protected:
-    void SetUp() override { SetLargeFontPresent(false); }
-    void TearDown() override { SetLargeFontPresent(false); }
+    void SetUp() override { SetHanzi24Decision(FALSE); }
+    void TearDown() override { SetHanzi24Decision(FALSE); }
 };
 
 TEST_F(TopicLine, ExamplesOfTheMarkup) {
@@ -146,10 +148,10 @@ TEST_F(TopicLine, MultiFormatFlagsAndEnds) {
 }
 
 TEST_F(TopicLine, LargeFlagDependsOnTheLargeFont) {
-    SetLargeFontPresent(true);
+    SetHanzi24Decision(TRUE);
     ExpectParse({"&(Mf:X)big&()", TextLine("big", Styled(0, 2, 0), 30)});
     ExpectParse({"&(Mf:XR:2)big", TextLine("big", Styled(0, 1, 1), 30)});
-    SetLargeFontPresent(false);
+    SetHanzi24Decision(FALSE);
     ExpectParse({"&(Mf:X)big&()", TextLine("big", Styled(0, 2, 0, kUnderline))});
     ExpectParse({"&(Mf:XR:2)big", TextLine("big", Styled(0, 1, 1, kUnderline))});
 }

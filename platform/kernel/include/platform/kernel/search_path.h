@@ -31,8 +31,10 @@ std::string ResolveExisting(std::string_view path);
 std::string ResolveForCreate(std::string_view path);
 
 // The directories searched for a bare name (OS paths), in order: the current
-// directory, the program's directory, the data directory ($TAVRIN_DATA,
-// else <prefix>/share/tavrin), then each directory on PATH.
+// directory, the program's directory, the data directory, then each
+// directory on PATH.  The data directory is $TAVRIN_DATA when set, else the
+// installed data folder as seen from the program's folder (bin/../share/
+// tavrin) when it exists, else <prefix>/share/tavrin of the build.
 std::vector<std::string> SearchDirectories();
 
 // The data directory alone, as text; and as the OS names it.
