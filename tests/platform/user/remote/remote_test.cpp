@@ -348,3 +348,24 @@ TEST_F(RemoteTest, SenderOfAnotherUserIsClosedUnanswered) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Received()[kArithmetic], 0);
 }
+
+TEST_F(RemoteTest, ForkedChildSeesNoPeersAndLeavesTheParentsSocketAlone) {
+    const std::string title = Unique("peer");
+    StartPeer(title);
+    HWND peer = WaitForWindow(title);
+    ASSERT_NE(peer, nullptr);
+    const std::string socketPath = OwnSocketPath();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const bool blind = FindWindow(nullptr, title.c_str()) == nullptr && !IsWindow(peer) &&
+                           SendMessage(peer, kArithmetic, 1, 1) == 0;
+        std::exit(blind ? 0 : 1);  // exit, not _exit: the child's clean-up runs too
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(OwnSocketPath(), socketPath);
+    // The peer still reaches this program, and this program the peer.
+    EXPECT_EQ(SendMessage(peer, kCallBack, 0, reinterpret_cast<LPARAM>(m_strOrigin.c_str())), 1000 + HashOfText("pong"));
+}
