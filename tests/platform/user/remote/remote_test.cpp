@@ -359,7 +359,10 @@ TEST_F(RemoteTest, ForkedChildSeesNoPeersAndLeavesTheParentsSocketAlone) {
     if (pid == 0) {
         const bool blind = FindWindow(nullptr, title.c_str()) == nullptr && !IsWindow(peer) &&
                            SendMessage(peer, kArithmetic, 1, 1) == 0;
-        std::exit(blind ? 0 : 1);  // exit, not _exit: the child's clean-up runs too
+        // What exit would do to the link; _exit then, as the sanitizer's
+        // leak check would count the parent's threads' memory in the child.
+        ResetRemoteMessaging();
+        _exit(blind ? 0 : 1);
     }
     int status = -1;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
