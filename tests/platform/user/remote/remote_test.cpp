@@ -1,10 +1,12 @@
 // Two programs on the headless backend: finding each other's windows,
 // buffers across with exact bytes, messages without rules, peers that go
-// away, hang or send back, refused folders and users, and floods.
+// away, hang or send back, sends served inside a modal loop, refused
+// folders and users, forked children, and a flood of sends.
 #include "remote_fixture.h"
 
 #include "remote/wire_format.h"
 
+#include <platform/headless/headless_backend.h>
 #include <platform/kernel/process.h>
 
 #include <atomic>
@@ -12,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -371,4 +374,28 @@ TEST_F(RemoteTest, ForkedChildSeesNoPeersAndLeavesTheParentsSocketAlone) {
     EXPECT_EQ(OwnSocketPath(), socketPath);
     // The peer still reaches this program, and this program the peer.
     EXPECT_EQ(SendMessage(peer, kCallBack, 0, reinterpret_cast<LPARAM>(m_strOrigin.c_str())), 1000 + HashOfText("pong"));
+}
+
+TEST_F(RemoteTest, SendArrivingDuringAMessageBoxIsServedInItsLoop) {
+    const std::string title = Unique("peer");
+    StartPeer(title);
+    HWND peer = WaitForWindow(title);
+    ASSERT_NE(peer, nullptr);
+    CHeadlessBackend& backend = CHeadlessBackend::Install();
+    // The box's loop waits; each step lets it turn once more until the
+    // peer's send has been served, then Enter closes the box.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::function<void()> step = [&] {
+        if (Received()[kHash] == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            backend.Run(step);
+        } else {
+            backend.Key(VK_RETURN);
+        }
+    };
+    backend.Run(step);
+    ASSERT_EQ(SendMessage(peer, kSendLater, 0, reinterpret_cast<LPARAM>(m_strOrigin.c_str())), 1);
+    EXPECT_EQ(Received()[kHash], 0);  // not before the box is up
+    EXPECT_EQ(MessageBox(m_hOrigin, "Waiting", "Remote", MB_OK), IDOK);
+    EXPECT_EQ(Received()[kHash], 1);
 }
