@@ -399,3 +399,27 @@ TEST_F(RemoteTest, SendArrivingDuringAMessageBoxIsServedInItsLoop) {
     EXPECT_EQ(MessageBox(m_hOrigin, "Waiting", "Remote", MB_OK), IDOK);
     EXPECT_EQ(Received()[kHash], 1);
 }
+
+namespace {
+
+RemoteBuffer TooLarge(WPARAM) { return {RemoteBuffer::Kind::TextIn, kMaxRemoteBuffer + 1}; }
+// Fits for wParam 0 only.
+RemoteBuffer TooLargeForSeven(WPARAM wParam) {
+    return {RemoteBuffer::Kind::TextIn, wParam == 7 ? kMaxRemoteBuffer + 1 : kTextBytes};
+}
+
+}  // namespace
+
+TEST_F(RemoteTest, RulesAskingPastTheLimitCrossNothing) {
+    EXPECT_FALSE(RegisterRemoteMessage(kUnruled, nullptr));
+    EXPECT_FALSE(RegisterRemoteMessage(kUnruled, TooLarge));
+    const std::string title = Unique("peer");
+    StartPeer(title);
+    HWND peer = WaitForWindow(title);
+    ASSERT_NE(peer, nullptr);
+    EXPECT_EQ(SendMessage(peer, kUnruled, 0, reinterpret_cast<LPARAM>("x")), 0);
+    ASSERT_TRUE(RegisterRemoteMessage(kHash, TooLargeForSeven));
+    EXPECT_EQ(SendMessage(peer, kHash, 7, reinterpret_cast<LPARAM>("x")), 0);
+    EXPECT_EQ(SendMessage(peer, kHash, 0, reinterpret_cast<LPARAM>("x")), HashOfText("x"));
+    EXPECT_EQ(SendMessage(peer, kCount, 0, 0), 1);
+}
