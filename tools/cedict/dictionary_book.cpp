@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 namespace cedict {
@@ -56,15 +57,22 @@ std::u32string DecodeUtf8(std::string_view s) {
     return out;
 }
 
-bool IsAsciiChar(char32_t c) { return c < 0x80; }
+// The characters a reference "traditional|simplified[pinyin]" is made of.
+bool IsReferenceChar(char32_t c) { return c > U' ' && std::u32string_view(U"(),;:|[]").find(c) == std::u32string_view::npos; }
 
-// "A|B[" with A and B both non-ASCII: drops "A|".
+// In "A|B[", drops "A|": the simplified form is the one the book can show.
 std::u32string KeepSimplifiedReferences(const std::u32string& s) {
     std::u32string out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == U'|' && !out.empty() && !IsAsciiChar(out.back()) && i + 1 < s.size() && !IsAsciiChar(s[i + 1])) {
-            while (!out.empty() && !IsAsciiChar(out.back())) out.pop_back();
-            continue;
+        if (s[i] == U'|') {
+            size_t ahead = i + 1;
+            while (ahead < s.size() && IsReferenceChar(s[ahead])) ++ahead;
+            size_t back = out.size();
+            while (back > 0 && IsReferenceChar(out[back - 1])) --back;
+            if (ahead > i + 1 && ahead < s.size() && s[ahead] == U'[' && back < out.size()) {
+                out.erase(back);
+                continue;
+            }
         }
         out.push_back(s[i]);
     }
@@ -108,7 +116,7 @@ std::string TopicText(const std::vector<const Entry*>& readings) {
     std::string text;
     for (const Entry* entry : readings) {
         std::string part;
-        if (!text.empty()) part += "\r\n";
+        if (!text.empty()) part += "\r\n\r\n";  // an empty line between readings
         part += "&(Co:B)" + WithoutMarkup(ToBookText(entry->pinyin)) + "&(Co)";
         int number = 0;
         for (const std::string& sense : entry->senses)
