@@ -42,7 +42,8 @@ BOOL CMirufFrame::CreateMain() {
     if (m_pView == nullptr) return FALSE;
     SetActiveView(m_pView, FALSE);
     RecalcLayout();
-    ShowLookup({}, false);
+    m_page = miruf::BuildStartPage(*m_pBook);
+    m_pView->PageChanged();
     return TRUE;
 }
 

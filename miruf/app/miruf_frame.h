@@ -40,6 +40,7 @@ public:
     // comes forward.
     void ShowLookup(std::string_view text, bool activate);
 
+    // The page shown: the start page until the first lookup.
     const miruf::LookupPage& Page() const { return m_page; }
     CTextDrawer& Drawer() { return m_drawer; }
     CMirufView* View() const { return m_pView; }

@@ -116,4 +116,18 @@ LookupPage BuildLookupPage(std::string_view text, const CCharacterTables& tables
     return page;
 }
 
+LookupPage BuildStartPage(const CDictionaryBook& book) {
+    LookupPage page;
+    page.lines.push_back(PageLine{"MIRUF looks up the words TAVRIN sends it (select a word, then Ctrl+D).", 0, false});
+    page.lines.push_back(PageLine{{}, 0, true});
+    if (book.State() == BookState::Open) {
+        page.result = LookupResult::NoKey;
+        page.lines.push_back(PageLine{"Dictionary: " + book.Name() + " (" + book.Path() + ")", 0, false});
+    } else {
+        page.result = LookupResult::NoBook;
+        page.lines.push_back(PageLine{ResultLine(LookupResult::NoBook, book, {}), 0, false});
+    }
+    return page;
+}
+
 }  // namespace miruf

@@ -40,6 +40,11 @@ std::string ResultLine(LookupResult result, const CDictionaryBook& book, std::st
 
 LookupPage BuildLookupPage(std::string_view text, const CCharacterTables& tables, const CDictionaryBook& book);
 
+// The page before the first lookup: what MIRUF waits for, and the book it
+// will look in (or why there is none).  Its result is NoKey when the book
+// is open, else NoBook.
+LookupPage BuildStartPage(const CDictionaryBook& book);
+
 }  // namespace miruf
 
 #endif

@@ -199,9 +199,20 @@ TEST_F(MirufWindow, HostileTexts) {
     EXPECT_EQ(frame->SendMessage(kDictionaryService, kServiceDictionary, 0), 0);
 }
 
+TEST_F(MirufWindow, StartPageNamesTheBook) {
+    Start(kSampleBook);
+    EXPECT_EQ(frame->Page().result, miruf::LookupResult::NoKey);
+    EXPECT_TRUE(frame->Page().text.empty());
+    EXPECT_NE(PageText(frame->Page()).find("Dictionary: \xD0\xA1\xB4\xCA\xB5\xE4 (" + kSampleBook + ")"),
+              std::string::npos)
+        << PageText(frame->Page());
+}
+
 TEST_F(MirufWindow, BooksThatCannotBeReadAreNamed) {
     const std::string missing = (dir / "gone.dat").string();
     Start(missing);
+    EXPECT_EQ(frame->Page().result, miruf::LookupResult::NoBook);
+    EXPECT_NE(PageText(frame->Page()).find("The dictionary " + missing + " was not found."), std::string::npos);
     Send(kDictionaryLookup, 0, gb::kTangShi);
     EXPECT_EQ(frame->Page().result, miruf::LookupResult::NoBook);
     EXPECT_NE(PageText(frame->Page()).find("The dictionary " + missing + " was not found."), std::string::npos)
