@@ -56,7 +56,7 @@ void CMirufFrame::ShowLookup(std::string_view text, bool activate) {
     m_page = miruf::BuildLookupPage(text, *m_pTables, *m_pBook);
     if (m_pView != nullptr) m_pView->PageChanged();
     if (!activate) return;
-    if (IsIconic()) ShowWindow(SW_SHOWNORMAL);
+    if (IsIconic()) ShowWindow(SW_RESTORE);
     if (!IsWindowVisible()) ShowWindow(SW_SHOW);
     BringWindowToTop();
     SetForegroundWindow();

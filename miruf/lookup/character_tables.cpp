@@ -6,6 +6,7 @@
 
 #include <platform/kernel/memory.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 

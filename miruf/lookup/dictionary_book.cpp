@@ -16,9 +16,8 @@ namespace {
 // Longest key text of the index; longer texts would be cut by the engine
 // and match a different key.
 constexpr size_t kKeyText = 28;
-// Records the book compiler writes are at most 49152 bytes; a topic found
-// through a reference is read whole, a reference record holds at most this
-// many positions worth following.
+// A headword of a dictionary leads to one topic; a damaged or strange book
+// may list thousands, of which this many are shown.
 constexpr size_t kMaxTopicsPerKey = 64;
 constexpr const char* kReferredMarker = "->";
 
@@ -135,16 +134,16 @@ LookupResult CDictionaryBook::Lookup(std::string_view text, std::vector<Dictiona
     const LONG at = DbFindKey(DB_HANDLE_IDX, key.c_str(), nullptr);
     if (at == 0) return orpex_last_internal_error() != 0 ? LookupResult::Damaged : LookupResult::NotFound;
 
-    // The topic keys the key leads to: through its reference record, or
-    // the key itself when it names a topic.
-    std::vector<std::string> topicKeys;
+    // The topics the key leads to: through its reference record, or the
+    // key's own record when it names a topic.
+    std::vector<LONG> topics;
     CRecord record;
     const UINT refLength = record.Read(DB_HANDLE_REF, at);
     const CReferenceRecord references(record.Bytes().data(), refLength);
     if (refLength != 0 && references.IsWellFormed()) {
         CRecord referred;
         std::vector<uint32_t> seen;
-        for (size_t i = 0; i < references.ReadableCount() && topicKeys.size() < kMaxTopicsPerKey; ++i) {
+        for (size_t i = 0; i < references.ReadableCount() && topics.size() < kMaxTopicsPerKey; ++i) {
             const uint32_t position = references.Position(i);
             if (std::find(seen.begin(), seen.end(), position) != seen.end()) continue;
             seen.push_back(position);
@@ -152,17 +151,18 @@ LookupResult CDictionaryBook::Lookup(std::string_view text, std::vector<Dictiona
             std::string_view bytes = referred.Bytes();
             if (bytes.substr(0, 2) != kReferredMarker) continue;
             bytes.remove_prefix(2);
-            bytes = bytes.substr(0, bytes.find('\0'));
-            if (!bytes.empty() && bytes.size() <= kKeyText) topicKeys.emplace_back(bytes);
+            const std::string topicKey(bytes.substr(0, bytes.find('\0')));
+            if (topicKey.empty() || topicKey.size() > kKeyText) continue;
+            if (const LONG topicAt = DbFindKey(DB_HANDLE_IDX, topicKey.c_str(), nullptr); topicAt != 0)
+                topics.push_back(topicAt);
         }
     } else {
-        topicKeys.push_back(key);
+        topics.push_back(at);
     }
 
-    for (const std::string& topicKey : topicKeys) {
-        const LONG topicAt = topicKey == key ? at : DbFindKey(DB_HANDLE_IDX, topicKey.c_str(), nullptr);
+    for (const LONG topicAt : topics) {
         DictionaryEntry entry;
-        if (topicAt == 0 || record.Read(DB_HANDLE_DAT, topicAt) == 0 || !ParseTopic(record.Bytes(), &entry)) continue;
+        if (record.Read(DB_HANDLE_DAT, topicAt) == 0 || !ParseTopic(record.Bytes(), &entry)) continue;
         entries->push_back(std::move(entry));
     }
     return entries->empty() ? LookupResult::Damaged : LookupResult::Found;

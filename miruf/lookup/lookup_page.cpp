@@ -63,19 +63,22 @@ std::vector<PageLine> TopicLines(std::string_view topic) {
     return lines;
 }
 
-std::string ResultLine(LookupResult result, const CDictionaryBook& book, std::string_view key) {
-    const std::string path = book.Path();
+std::string ResultLine(LookupResult result, const CDictionaryBook& book, std::string_view text) {
+    const std::string& path = book.Path();
+    const std::string key = LookupKey(text);
     switch (result) {
         case LookupResult::Found:
             return {};
         case LookupResult::NotFound:
-            return std::string(key) + " is not in the dictionary " + path + ".";
+            return key + " is not in the dictionary " + path + ".";
         case LookupResult::NoKey:
-            return key.empty() ? "Nothing to look up in the dictionary " + path + "."
-                               : "The text is too long or holds control characters: no key of the dictionary " +
-                                     path + ".";
+            // LookupKey gives nothing for a text that is only blanks, and
+            // for one that cannot be a key.
+            if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+                return "Nothing to look up in the dictionary " + path + ".";
+            return "The text is longer than 28 bytes or holds control characters: no key of the dictionary " + path + ".";
         case LookupResult::Damaged:
-            return "The entry of " + std::string(key) + " cannot be read: the dictionary " + path + " is damaged.";
+            return "The entry of " + key + " cannot be read: the dictionary " + path + " is damaged.";
         case LookupResult::NoBook:
             break;
     }
@@ -104,7 +107,7 @@ LookupPage BuildLookupPage(std::string_view text, const CCharacterTables& tables
     std::vector<DictionaryEntry> entries;
     page.result = book.Lookup(page.text, &entries);
     if (page.result != LookupResult::Found) {
-        page.lines.push_back(PageLine{ResultLine(page.result, book, LookupKey(page.text)), 0, false});
+        page.lines.push_back(PageLine{ResultLine(page.result, book, page.text), 0, false});
         return page;
     }
     page.lines.push_back(PageLine{book.Name() + " (" + book.Path() + ")", 0, false});

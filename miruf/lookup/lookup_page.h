@@ -36,7 +36,7 @@ std::vector<PageLine> TopicLines(std::string_view topic);
 
 // The line that says why the book gave nothing for the text; empty for
 // LookupResult::Found.
-std::string ResultLine(LookupResult result, const CDictionaryBook& book, std::string_view key);
+std::string ResultLine(LookupResult result, const CDictionaryBook& book, std::string_view text);
 
 LookupPage BuildLookupPage(std::string_view text, const CCharacterTables& tables, const CDictionaryBook& book);
 

@@ -316,6 +316,28 @@ TEST_F(MirufSampleBook, WhatIsNotFound) {
     }
 }
 
+TEST_F(MirufSampleBook, WhyNothingWasFound) {
+    struct Case {
+        std::string text;
+        std::string line;
+    } const cases[] = {
+        {gb::kYue, gb::kYue + " is not in the dictionary " + kSampleBook + "."},
+        {" " + gb::kYue + "\r\n", gb::kYue + " is not in the dictionary " + kSampleBook + "."},
+        {"", "Nothing to look up in the dictionary " + kSampleBook + "."},
+        {" \r\n", "Nothing to look up in the dictionary " + kSampleBook + "."},
+        {std::string(29, 'x'), "The text is longer than 28 bytes or holds control characters: no key of the dictionary " +
+                                   kSampleBook + "."},
+        {"a\x01" "b", "The text is longer than 28 bytes or holds control characters: no key of the dictionary " +
+                          kSampleBook + "."},
+    };
+    CCharacterTables noTables;
+    for (const Case& c : cases) {
+        const LookupPage page = BuildLookupPage(c.text, noTables, book);
+        ASSERT_FALSE(page.lines.empty());
+        EXPECT_EQ(page.lines.back().text, c.line);
+    }
+}
+
 TEST(MirufBook, NoBookAndDamagedBooksNameTheirFile) {
     const fs::path dir = tavrin_test::FreshTestDirectory();
     const auto copyBook = [&](const std::string& name) {
