@@ -2,7 +2,8 @@
 // (SDL) or, with TAVRIN_BACKEND=headless, on the invisible screen of the
 // tests; the headless run shows the window once, looks up
 // $MIRUF_LOOKUP when that is set, saves a picture of the screen to
-// $MIRUF_SNAPSHOT when that is set, and ends.
+// $MIRUF_SNAPSHOT when that is set, and ends; with $MIRUF_SERVE set it
+// stays and answers the messages of other programs until it is ended.
 #include "app/miruf_app.h"
 
 #include <platform/backend_select/backend_select.h>
@@ -19,6 +20,8 @@ void ScriptHeadlessRun(CHeadlessBackend& screen) {
             frame->ShowLookup(text, true);
         if (CWnd* frame = AfxGetMainWnd()) frame->PostMessage(WM_NULL);
     });
+    const char* serve = std::getenv("MIRUF_SERVE");
+    if (serve != nullptr && serve[0] != '\0') return;
     screen.Run([&screen] {
         const char* snapshot = std::getenv("MIRUF_SNAPSHOT");
         if (snapshot != nullptr && snapshot[0] != '\0' && !screen.SaveSnapshot(snapshot))

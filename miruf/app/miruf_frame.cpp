@@ -55,6 +55,8 @@ BOOL CMirufFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
 void CMirufFrame::ShowLookup(std::string_view text, bool activate) {
     m_page = miruf::BuildLookupPage(text, *m_pTables, *m_pBook);
     if (m_pView != nullptr) m_pView->PageChanged();
+    const std::string key = miruf::LookupKey(m_page.text);
+    SetWindowText(key.empty() ? kMirufTitle : (std::string(kMirufTitle) + " - " + key).c_str());
     if (!activate) return;
     if (IsIconic()) ShowWindow(SW_RESTORE);
     if (!IsWindowVisible()) ShowWindow(SW_SHOW);

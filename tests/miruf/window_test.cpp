@@ -115,6 +115,7 @@ TEST_F(MirufWindow, LookupShowsTheWordAndComesForward) {
     ActivateOther();
     EXPECT_EQ(Send(kDictionaryLookup, 0, gb::kTangShi), 1);
     EXPECT_EQ(GetActiveWindow(), frame->m_hWnd);
+    EXPECT_EQ(WindowText(frame->m_hWnd), std::string(kMirufTitle) + " - " + gb::kTangShi);
     const miruf::LookupPage& page = frame->Page();
     EXPECT_EQ(page.text, gb::kTangShi);
     EXPECT_EQ(page.result, miruf::LookupResult::Found);
