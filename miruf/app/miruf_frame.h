@@ -7,9 +7,9 @@
 //   5202 (wParam the service, lParam the text): service 259 looks the text
 //        up without bringing the window forward; other services answer 0.
 // Both answer 1 when they looked something up.  The caption names the key
-// of the last lookup after the title ("MIRUF - 字典 - 唐诗").  The text may come from
-// another program: it is read up to its NUL but never past the bytes a
-// lookup carries between programs.
+// of the last lookup after the title ("MIRUF - 字典 - 唐诗").  The text may
+// come from another program: it is read up to its NUL but never past the
+// bytes a lookup carries between programs.
 #ifndef MIRUF_APP_MIRUF_FRAME_H
 #define MIRUF_APP_MIRUF_FRAME_H
 

@@ -1,11 +1,16 @@
-// The view of MIRUF's frame: the page of the last lookup, one line every
-// 20 pixels drawn by the frame's text drawer at the 16-dot size, scrolled
-// by the vertical scroll bar and the arrow, page and Home/End keys.  Lines
-// wider than the view are cut at the right edge.
+// The view of MIRUF's frame: the page of the last lookup drawn by the
+// frame's text drawer at the 16-dot size, one row every 20 pixels.  Plain
+// lines are wrapped to the view's width between the units the drawer draws
+// (words with their trailing space, single Chinese characters); styled
+// lines and units wider than the view are cut at its right edge.  The
+// vertical scroll bar and the arrow, page and Home/End keys scroll by rows.
 #ifndef MIRUF_APP_MIRUF_VIEW_H
 #define MIRUF_APP_MIRUF_VIEW_H
 
 #include <platform/framework/framework.h>
+
+#include <string>
+#include <vector>
 
 class CMirufView : public CView {
     DECLARE_DYNCREATE(CMirufView)
@@ -14,11 +19,16 @@ public:
     static constexpr int kLineHeight = 20;
     static constexpr int kMargin = 8;
 
-    // The page changed: back to its top, scroll range to its length.
+    // The page changed: rows made anew, back to the top.
     void PageChanged();
-    int TopLine() const { return m_nTopLine; }
-    // Where line i of the page is drawn, in client coordinates (its top left).
-    POINT LineOrigin(int line) const { return POINT{kMargin, kMargin + (line - m_nTopLine) * kLineHeight}; }
+    int TopRow() const { return m_nTopRow; }
+    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    // The first row of a line of the page (-1 when there is no such line).
+    int FirstRowOf(int line) const;
+    // The bytes of the page a row shows.
+    std::string RowText(int row) const;
+    // Where a row is drawn, in client coordinates (its top left).
+    POINT RowOrigin(int row) const { return POINT{kMargin, kMargin + (row - m_nTopRow) * kLineHeight}; }
 
     void OnDraw(CDC* pDC) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -32,11 +42,22 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    int LineCount() const;
-    int VisibleLines() const;
-    void ScrollTo(int line);
+    // Bytes start..start+length of line `line` of the page.
+    struct Row {
+        int line;
+        size_t start;
+        size_t length;
+    };
+    void MakeRows();
+    // Rows made anew, with the row of topLine's first row at the top.
+    void Relayout(int topLine);
+    int TextWidth() const;
+    int VisibleRows() const;
+    void ScrollTo(int row);
 
-    int m_nTopLine = 0;
+    std::vector<Row> m_rows;
+    int m_nRowsWidth = 0;  // the text width the rows were made for
+    int m_nTopRow = 0;
 };
 
 #endif

@@ -128,7 +128,7 @@ TEST_F(MirufWindow, LookupShowsTheWordAndComesForward) {
     hb->PumpUntilIdle();
     CMirufView* view = frame->View();
     ASSERT_NE(view, nullptr);
-    POINT at = view->LineOrigin(1);
+    POINT at = view->RowOrigin(view->FirstRowOf(1));
     ClientToScreen(view->m_hWnd, &at);
     CMemoryCanvas glyph(16, 16, false);
     glyph.Fill(RGB(255, 255, 255));
@@ -242,27 +242,61 @@ TEST_F(MirufWindow, LongPagesScroll) {
     hb->PumpUntilIdle();
     CMirufView* view = frame->View();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->TopLine(), 0);
+    EXPECT_EQ(view->TopRow(), 0);
     view->SetFocus();
     hb->Key(VK_NEXT);
     hb->PumpUntilIdle();
-    const int page = view->TopLine();
-    EXPECT_GT(page, 1);
+    EXPECT_GT(view->TopRow(), 1);
     hb->Key(VK_END);
     hb->PumpUntilIdle();
     RECT client{};
     view->GetClientRect(&client);
-    const int last = static_cast<int>(frame->Page().lines.size()) - 1;
-    EXPECT_LE(view->LineOrigin(last).y + CMirufView::kLineHeight, client.bottom);
-    EXPECT_GT(view->LineOrigin(last).y + 2 * CMirufView::kLineHeight, client.bottom);
+    const int last = view->RowCount() - 1;
+    EXPECT_LE(view->RowOrigin(last).y + CMirufView::kLineHeight, client.bottom);
+    EXPECT_GT(view->RowOrigin(last).y + 2 * CMirufView::kLineHeight, client.bottom);
     hb->Key(VK_HOME);
     hb->PumpUntilIdle();
-    EXPECT_EQ(view->TopLine(), 0);
+    EXPECT_EQ(view->TopRow(), 0);
     // A new lookup starts at the top.
     hb->Key(VK_NEXT);
     hb->PumpUntilIdle();
     Send(kDictionaryLookup, 0, gb::kTangShi);
-    EXPECT_EQ(view->TopLine(), 0);
+    EXPECT_EQ(view->TopRow(), 0);
+}
+
+TEST_F(MirufWindow, LongLinesWrapBetweenWordsAndCharacters) {
+    Start(kSampleBook);
+    // The text line: 120 ASCII words, then 60 Chinese characters.
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "ab cd ";
+    for (int i = 0; i < 60; ++i) text += gb::kYue;
+    Send(kDictionaryLookup, 0, text);
+    CMirufView* view = frame->View();
+    ASSERT_NE(view, nullptr);
+    const int rows = view->FirstRowOf(1);
+    ASSERT_GT(rows, 1);
+    RECT client{};
+    view->GetClientRect(&client);
+    std::string joined;
+    size_t characters = 0;
+    for (int row = 0; row < rows; ++row) {
+        const std::string part = view->RowText(row);
+        SCOPED_TRACE(part);
+        joined += part;
+        CClientDC dc(view->m_hWnd);
+        frame->Drawer().AttachDC(dc.GetSafeHdc());
+        EXPECT_LE(frame->Drawer().MeasureText(part.c_str(), static_cast<int>(part.size()), kTextLevel16, 0),
+                  client.right - 2 * CMirufView::kMargin);
+        frame->Drawer().DetachDC(dc.GetSafeHdc());
+        // Rows end after a word's space or after a whole character.
+        EXPECT_TRUE(part.back() == ' ' || static_cast<unsigned char>(part.back()) == 0xC2);
+        characters += miruf::Gb2312Characters(part).size();
+    }
+    EXPECT_EQ(joined, "Text: " + text);
+    EXPECT_EQ(characters, 60u);
+    // Wider, fewer rows.
+    frame->SetWindowPos(nullptr, 0, 0, 1000, 420, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_LT(view->FirstRowOf(1), rows);
 }
 
 }  // namespace
