@@ -5,6 +5,7 @@
 #include "test_dir.h"
 
 #include <cedict_source.h>
+#include <book_records.h>
 #include <dictionary_book.h>
 
 #include <lookup/dictionary_book.h>
@@ -152,6 +153,19 @@ TEST(CedictBook, TextsBroughtToGb2312) {
         {"\xF0\x9F\x98\x80", "?"},
     };
     for (const Case& c : cases) EXPECT_EQ(cedict::ToBookText(c.utf8), c.book) << c.utf8;
+}
+
+TEST(CedictBook, AHugeEntryIsCutBetweenSenses) {
+    cedict::Entry huge{"x", "x", "x1", {}};
+    for (int i = 0; i < 2000; ++i) huge.senses.push_back(std::string(100, 'a'));
+    cedict::BookStats stats;
+    const mkbook::Book book = cedict::MakeDictionaryBook({huge}, &stats);
+    const mkbook::Topic* topic = TopicOf(book, "x");
+    ASSERT_NE(topic, nullptr);
+    EXPECT_LE(topic->text.size(), mkbook::kMaxRecord - 1024);
+    EXPECT_EQ(topic->text.rfind("&(Co:B)x1&(Co)\r\n1. aaaa", 0), 0u);
+    // It ends with a whole sense.
+    EXPECT_EQ(topic->text.substr(topic->text.size() - 102), ". " + std::string(100, 'a'));
 }
 
 TEST(CedictBook, LiteralMarkupStaysText) {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <string_view>
 #include <unordered_map>
 
@@ -13,7 +12,7 @@ namespace cedict {
 namespace {
 
 // Topics stay well below the engine's record limit; a headword with more
-// senses than that loses the last ones.
+// than that loses its last senses.
 constexpr size_t kTopicBudget = mkbook::kMaxRecord - 1024;
 
 const char kBookName[] = "CC-CEDICT \xBA\xBA\xD3\xA2\xB4\xCA\xB5\xE4";            // 汉英词典
@@ -115,14 +114,16 @@ std::string WithoutMarkup(std::string text) {
 std::string TopicText(const std::vector<const Entry*>& readings) {
     std::string text;
     for (const Entry* entry : readings) {
-        std::string part;
-        if (!text.empty()) part += "\r\n\r\n";  // an empty line between readings
-        part += "&(Co:B)" + WithoutMarkup(ToBookText(entry->pinyin)) + "&(Co)";
+        const std::string reading = (text.empty() ? "" : "\r\n\r\n") +  // an empty line between readings
+                                    ("&(Co:B)" + WithoutMarkup(ToBookText(entry->pinyin)) + "&(Co)");
+        if (text.size() + reading.size() > kTopicBudget) return text;
+        text += reading;
         int number = 0;
-        for (const std::string& sense : entry->senses)
-            part += "\r\n" + std::to_string(++number) + ". " + WithoutMarkup(ToBookText(sense));
-        if (text.size() + part.size() > kTopicBudget) break;
-        text += part;
+        for (const std::string& sense : entry->senses) {
+            const std::string line = "\r\n" + std::to_string(++number) + ". " + WithoutMarkup(ToBookText(sense));
+            if (text.size() + line.size() > kTopicBudget) return text;
+            text += line;
+        }
     }
     return text;
 }
