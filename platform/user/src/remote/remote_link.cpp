@@ -63,6 +63,7 @@ constexpr size_t kMaxIdlePerPeer = 2;
 // Sends nested inside the serving of other sends (programs that answer by
 // sending back); deeper ones are refused rather than run out of stack.
 constexpr int kMaxNesting = 16;
+constexpr long long kLongestWaitMs = 1000;
 constexpr char kSocketPrefix[] = "w-";
 constexpr char kTemporaryPrefix[] = ".t-";
 
@@ -526,8 +527,10 @@ void CLink::GiveBack(int fd, bool keep) {
 
 bool CLink::WaitForIncoming(long long ms) {
     if (!Running()) return false;
+    // A second at most: the caller's loop then asks its backend again, and
+    // a backend that limits how long a program may starve still sees it.
     pollfd wake{m_wakeFd, POLLIN, 0};
-    poll(&wake, 1, ms < 0 ? -1 : static_cast<int>(std::min<long long>(ms, INT_MAX)));
+    poll(&wake, 1, static_cast<int>(ms < 0 ? kLongestWaitMs : std::min<long long>(ms, kLongestWaitMs)));
     Drain(m_wakeFd);
     return true;
 }
