@@ -29,7 +29,6 @@ public:
     BOOL InitInstance() override;
     CMirufFrame* GetMainFrame() const;
     const miruf::CDictionaryBook& Book() const { return m_book; }
-    const miruf::CCharacterTables& Tables() const { return m_tables; }
 
     // The path of the book to open, as described above; empty when no
     // book can be found.
