@@ -40,6 +40,9 @@ fuzz_search_expr $source_dir/fuzz/reader/chinese/search/seeds
 fuzz_result_file $source_dir/fuzz/reader/dialogs/seeds
 fuzz_entry_store $source_dir/fuzz/reader/dialogs/store_seeds
 fuzz_reference_lookup $source_dir/fuzz/reader/db/seeds
+fuzz_miruf_tables reader/chinese/input/seeds/tables
+fuzz_miruf_page $source_dir/fuzz/reader/topicview/seeds/fuzz_topic_markup
+fuzz_cedict_module $source_dir/tests/miruf/fixtures
 "
 names=$(printf '%s\n' "$targets" | awk 'NF {print $1}')
 # shellcheck disable=SC2086

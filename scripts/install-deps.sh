@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev
   libfreetype-dev libpng-dev fonts-dejavu-core
-  libmspack-dev libtomlplusplus-dev
+  libmspack-dev libtomlplusplus-dev nlohmann-json3-dev
   unifont fonts-wqy-zenhei rime-data-terra-pinyin rime-data-wubi
   libsdl2-dev libx11-dev xvfb xauth xdotool
   libcairo2-dev libcups2-dev cups-daemon cups-client poppler-utils xclip
