@@ -47,8 +47,10 @@ std::string FindAddOnFile(const std::string& name, const std::vector<std::string
     if (!addons::IsPlainLibraryName(name)) return {};
     for (const std::string& folder : folders) {
         for (const std::string& file : addons::LibraryFilesIn(folder, name)) {
+            // The name found is the one to load: OFSTRUCT's copy of the
+            // path is cut at 128 bytes.
             OFSTRUCT info;
-            if (OpenFile(file.c_str(), &info, OF_EXIST) != HFILE_ERROR) return info.szPathName;
+            if (OpenFile(file.c_str(), &info, OF_EXIST) != HFILE_ERROR) return file;
         }
     }
     return {};
