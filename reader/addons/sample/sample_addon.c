@@ -42,6 +42,7 @@ static const char* OwnName(void) {
     return slash != NULL ? slash + 1 : info.dli_fname;
 }
 
+static void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 static void Log(const char* format, ...) {
     const char* path = getenv("TAVRIN_SAMPLE_ADDON_LOG");
     if (path == NULL || path[0] == '\0') return;
