@@ -11,7 +11,10 @@ function(tavrin_warnings target)
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread>)
 endfunction()
 
-# A GoogleTest executable registered with CTest.
+# A GoogleTest executable registered with CTest.  Messaging between programs
+# is off in every test (TAVRIN_RUNTIME_DIR set but empty), so tests running
+# side by side never see each other's windows; a test of messaging points
+# it at a folder of its own.
 function(tavrin_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -19,5 +22,5 @@ function(tavrin_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TAVRIN_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp")
+    PROPERTIES ENVIRONMENT "TAVRIN_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp;TAVRIN_RUNTIME_DIR=")
 endfunction()

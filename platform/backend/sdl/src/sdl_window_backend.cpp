@@ -342,6 +342,14 @@ bool CSdlWindowBackend::WaitForInput(DWORD timeoutMs) {
     return true;
 }
 
+// Called from another thread: SDL_PushEvent is safe there, and the event
+// (of no type Translate knows) only ends the wait.
+void CSdlWindowBackend::Wake() {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+}
+
 POINT CSdlWindowBackend::MousePoint(Uint32 windowId, int x, int y) {
     // While a button is held the layer may be moving the window under the
     // mouse (a caption drag), and positions relative to where the window

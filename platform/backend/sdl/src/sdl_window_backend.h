@@ -53,6 +53,7 @@ public:
     void WindowTitleChanged(HWND hwnd, const std::string& utf8Title) override;
     void Present(HWND hwnd, const CSurface& pixels, const RECT& dirty) override;
     bool WaitForInput(DWORD timeoutMs) override;
+    void Wake() override;
     void SetCursorShape(HCURSOR cursor) override;
     void SetClipboardText(const std::string& utf8) override;
     bool GetClipboardText(std::string* utf8) override;

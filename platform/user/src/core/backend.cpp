@@ -2,11 +2,16 @@
 #include "user_internal.h"
 #include "window_internal.h"
 
+#include "remote/remote_link.h"
+
 namespace {
 IWindowBackend* g_pBackend = nullptr;
 }
 
-void SetWindowBackend(IWindowBackend* backend) { g_pBackend = backend; }
+void SetWindowBackend(IWindowBackend* backend) {
+    g_pBackend = backend;
+    remote_link::BackendChanged(backend);
+}
 
 IWindowBackend* GetWindowBackend() { return g_pBackend; }
 

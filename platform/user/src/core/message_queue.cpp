@@ -3,6 +3,8 @@
 #include "user_internal.h"
 #include "window_internal.h"
 
+#include "remote/remote_link.h"
+
 #include <platform/kernel/process.h>
 
 #include <algorithm>
@@ -62,6 +64,7 @@ LRESULT SendToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (remote_link::IsStandIn(hwnd)) return remote_link::SendRemote(hwnd, message, wParam, lParam);
     return SendToWindow(hwnd, message, wParam, lParam);
 }
 
@@ -95,6 +98,8 @@ void DropPostedMessages(HWND hwnd) {
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
     if (msg == nullptr) return FALSE;
+    // Other programs' sends are served first, as sent messages always are.
+    remote_link::ServeIncoming();
     MessageQueue& q = Queue();
     const bool take = (remove & PM_REMOVE) != 0;
     if (q.posted.empty() && !q.quitPending && !HasPendingInput()) {
@@ -143,6 +148,8 @@ void WaitForSomething() {
     IWindowBackend* backend = GetWindowBackend();
     const bool alive = backend != nullptr && backend->WaitForInput(timeout);
     if (alive) return;
+    // Other programs may still send, so the wait is for them (or the timer).
+    if (remote_link::WaitForIncoming(next)) return;
     if (MillisecondsToNextTimer(true) < 0) {
         // Waiting now would never end: say why instead of hanging.
         std::fprintf(stderr, "headless: the program waits for input but none is scripted\n");

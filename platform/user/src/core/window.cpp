@@ -4,6 +4,8 @@
 
 #include "sibling_seams.h"
 
+#include "remote/remote_link.h"
+
 #include <platform/kernel/strings.h>
 
 #include <algorithm>
@@ -278,7 +280,10 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return hwnd == kDesktop || GetWindowObject(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) {
+    if (remote_link::IsStandIn(hwnd)) return remote_link::RemoteWindowExists(hwnd, true) ? TRUE : FALSE;
+    return hwnd == kDesktop || GetWindowObject(hwnd) != nullptr;
+}
 
 BOOL IsChild(HWND parent, HWND hwnd) {
     const Window* w = GetWindowObject(hwnd);
@@ -437,11 +442,18 @@ BOOL SetWindowText(HWND hwnd, LPCSTR text) {
 int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
     if (buffer == nullptr || size <= 0) return 0;
     buffer[0] = '\0';
+    if (std::string title; remote_link::DescribeRemoteWindow(hwnd, nullptr, &title, true)) {
+        const size_t length = std::min(title.size(), static_cast<size_t>(size - 1));
+        std::memcpy(buffer, title.data(), length);
+        buffer[length] = '\0';
+        return static_cast<int>(length);
+    }
     if (GetWindowObject(hwnd) == nullptr) return 0;
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLength(HWND hwnd) {
+    if (std::string title; remote_link::DescribeRemoteWindow(hwnd, nullptr, &title, true)) return static_cast<int>(title.size());
     if (GetWindowObject(hwnd) == nullptr) return 0;
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
@@ -449,9 +461,20 @@ int GetWindowTextLength(HWND hwnd) {
 // ---- Enumeration ----------------------------------------------------------------
 namespace {
 
-// The top-level windows EnumWindows and FindWindow see, top first.  Windows
-// of other processes would join this list here.
-std::vector<HWND> ListTopLevelWindows() { return User().topLevels; }
+// The top-level windows EnumWindows and FindWindow see: this program's, top
+// first, then the stand-ins for other programs' windows.
+std::vector<HWND> ListTopLevelWindows() {
+    std::vector<HWND> all = User().topLevels;
+    const std::vector<HWND> remote = remote_link::RemoteTopLevels();
+    all.insert(all.end(), remote.begin(), remote.end());
+    return all;
+}
+
+// Whether a window of a list taken moments ago is still there; other
+// programs' windows as the list found them, without asking again per window.
+bool StillListed(HWND hwnd) {
+    return remote_link::IsStandIn(hwnd) ? remote_link::RemoteWindowExists(hwnd, false) : IsWindow(hwnd) != FALSE;
+}
 
 void CollectDescendants(HWND parent, std::vector<HWND>& out) {
     const Window* w = GetWindowObject(parent);
@@ -467,7 +490,7 @@ void CollectDescendants(HWND parent, std::vector<HWND>& out) {
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM param) {
     if (proc == nullptr) return FALSE;
     for (HWND hwnd : ListTopLevelWindows())
-        if (IsWindow(hwnd) && !proc(hwnd, param)) return FALSE;
+        if (StillListed(hwnd) && !proc(hwnd, param)) return FALSE;
     return TRUE;
 }
 
@@ -489,6 +512,13 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param) {
 
 HWND FindWindow(LPCSTR className, LPCSTR windowName) {
     for (HWND hwnd : ListTopLevelWindows()) {
+        if (std::string remoteClass, remoteTitle;
+            remote_link::DescribeRemoteWindow(hwnd, &remoteClass, &remoteTitle, false)) {
+            // Class atoms are this program's own: they name no other program's class.
+            if (className != nullptr && (IS_INTRESOURCE(className) || !SameText(remoteClass, className))) continue;
+            if (windowName != nullptr && !SameText(remoteTitle, windowName)) continue;
+            return hwnd;
+        }
         const Window* w = GetWindowObject(hwnd);
         if (w == nullptr) continue;
         if (className != nullptr) {

@@ -41,6 +41,11 @@ public:
     // scripted) so that a wait without a timeout would never end.
     virtual bool WaitForInput(DWORD timeoutMs) = 0;
 
+    // Makes a WaitForInput in progress, or the next one, return soon.  The
+    // one function that may be called from any thread: another program's
+    // message has arrived.  A backend whose waits never block needs none.
+    virtual void Wake() {}
+
     virtual void SetCursorShape(HCURSOR cursor) = 0;
 
     // The desktop clipboard as UTF-8; false when it has no text.
