@@ -1,8 +1,9 @@
 // Add-ons and the dictionary in the running reader: the sample add-on
 // loaded from the profile and told about the book, the topics shown, the
 // end and keys of foreign windows; the services it may ask for; commands
-// and right clicks it watches; which names of the profile load at all; and
-// Ctrl+D handing the selection to a dictionary window of this process.
+// and right clicks it watches; which names of the profile load at all;
+// Ctrl+D handing the selection to a dictionary window of this process, and
+// to the dictionary as another program, started from the profile.
 #include "frame_fixture.h"
 
 #include <shell/add_on.h>
@@ -10,13 +11,19 @@
 #include <shell/split_view.h>
 
 #include <platform/user/input.h>
+#include <platform/user/remote_messages.h>
 
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using frame_test::DoubleClickNow;
@@ -375,4 +382,110 @@ TEST_F(AddOnReaderTest, WithoutDictionaryOrCommandLineMirufIsNotFound) {
         EXPECT_EQ(frame->m_hWndDictionary, nullptr);
     });
     RunScript();
+}
+
+// The dictionary as the program it is: started from the profile's command
+// line by Ctrl+D, found among the other programs' windows and sent the
+// selection across; one that hangs in its handler holds the reader up for
+// the send timeout only.  Each test has a socket folder of its own.
+class DictionaryProgramTest : public AddOnReaderTest {
+protected:
+    void SetUp() override {
+        AddOnReaderTest::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "tavrin-dictionary-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        runtime = pattern;
+        setenv("TAVRIN_RUNTIME_DIR", runtime.c_str(), 1);
+        ResetRemoteMessaging();
+        record = dir / "peer.record";
+    }
+    void TearDown() override {
+        // The peer runs detached from the reader: it is ended by the
+        // process id it wrote first.
+        const std::vector<std::string> lines = Lines(record);
+        if (!lines.empty()) kill(static_cast<pid_t>(std::stol(lines[0])), SIGKILL);
+        AddOnReaderTest::TearDown();
+        ResetRemoteMessaging();
+        setenv("TAVRIN_RUNTIME_DIR", "", 1);
+        unsetenv("DICTIONARY_PEER_RECORD");
+        std::error_code ignored;
+        fs::remove_all(runtime, ignored);
+    }
+    // The command line of the dictionary holds at most 127 characters:
+    // the peer is copied into the test's folder, and told of its record
+    // through the environment it inherits.
+    void UsePeer(const char* mode) {
+        const fs::path peer = dir / "peer";
+        fs::copy_file(DICTIONARY_PEER, peer);
+        setenv("DICTIONARY_PEER_RECORD", record.c_str(), 1);
+        const std::string command = peer.string() + " " + mode;
+        ASSERT_LE(command.size(), 127u);
+        WriteSystem("MIRUF", command);
+    }
+    // From inside a step: serves the reader's messages (timers and sends
+    // from other programs among them) until the record holds count lines
+    // (its process id first), for at most 20 seconds.  A poll takes no
+    // scripted step, so the steps after this one keep their order.
+    bool PumpUntilRecorded(size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Lines(record).size() < count) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            MSG msg;
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    std::string runtime;
+    fs::path record;
+};
+
+TEST_F(DictionaryProgramTest, CtrlDStartsTheDictionaryWhichReceivesExactlyTheSelectedBytes) {
+    UsePeer("answer");
+    StartOnMoonBook();
+    hb->Drag(OnTopic(1, 10), OnTopic(300, 10));
+    hb->Key('D', false, true);
+    hb->Run([&] {
+        ASSERT_TRUE(PumpUntilRecorded(2));
+        // Running now, it gets the next Ctrl+D and service 259 at once.
+        frame->SendMessage(WM_COMMAND, tavrin_cmd::kStartDictionary, 0);
+        EXPECT_EQ(Lines(record).size(), 3u);
+        char word[] = "\xB4\xB2";
+        EXPECT_EQ(Service(kServiceDictionary, word), 1);
+        EXPECT_EQ(Lines(record).size(), 4u);
+    });
+    RunScript();
+    const std::vector<std::string> lines = Lines(record);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "5200 0 D4C2B9E2");
+    EXPECT_EQ(lines[2], "5200 0 D4C2B9E2");
+    EXPECT_EQ(lines[3], "5202 259 B4B2");
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+TEST_F(DictionaryProgramTest, ADictionaryThatHangsDoesNotHangTheReader) {
+    SetRemoteSendTimeout(300);
+    UsePeer("hang");
+    StartOnMoonBook();
+    hb->Drag(OnTopic(1, 10), OnTopic(300, 10));
+    hb->Key('D', false, true);
+    bool answered = false;
+    hb->Run([&] {
+        ASSERT_TRUE(PumpUntilRecorded(2));
+        // The send gives up; the reader answers as before, and another
+        // Ctrl+D gives up the same way.
+        frame->SendMessage(WM_COMMAND, tavrin_cmd::kStartDictionary, 0);
+        char title[kTopicTitleBytes] = {};
+        answered = Service(kServiceTopicTitle, title) == 1;
+    });
+    RunScript();
+    EXPECT_TRUE(answered);
+    const std::vector<std::string> lines = Lines(record);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "5200 0 D4C2B9E2");
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
