@@ -1,13 +1,17 @@
 #include "add_on.h"
 
+#include "addons/dictionary_messages.h"
 #include "addons/include/tavrin_addon.h"
+#include "resources/tavrin_ids.h"
 
 #include <platform/kernel/module.h>
 #include <platform/kernel/strings.h>
 #include <platform/user/user.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 // Add-ons reach the reader's windows through this function, which the
 // program exports by name (see addons/CMakeLists.txt): the platform's own
@@ -26,6 +30,13 @@ namespace {
 static_assert(std::is_same_v<TavrinWindow, void*> && std::is_same_v<TavrinInstance, void*>);
 static_assert(sizeof(HWND) == sizeof(TavrinWindow) && sizeof(WPARAM) == sizeof(uintptr_t) &&
               sizeof(LPARAM) == sizeof(intptr_t));
+// The header add-ons build with and the reader's own constants agree.
+static_assert(TAVRIN_MSG_ADDON_SERVICE == kAddOnService && TAVRIN_SERVICE_TOPIC_TITLE == kServiceTopicTitle &&
+              TAVRIN_SERVICE_TEXT_UNDER_MOUSE == kServiceTextUnderMouse &&
+              TAVRIN_SERVICE_DICTIONARY == kServiceDictionary);
+static_assert(TAVRIN_TOPIC_TITLE_BYTES == kTopicTitleBytes && TAVRIN_TEXT_UNDER_MOUSE_BYTES == kTextUnderMouseBytes &&
+              addons::kTextUnderMouseSize == kTextUnderMouseBytes);
+static_assert(TAVRIN_MSG_FETCH_TEXT == WM_TAVRIN_FETCHTEXT && TAVRIN_MSG_SHOW_TOPIC == WM_TAVRIN_SHOWTOPIC);
 // The key-down notification hands the add-ons our own message structure.
 static_assert(sizeof(MSG) == sizeof(TavrinMessage));
 static_assert(offsetof(MSG, hwnd) == offsetof(TavrinMessage, hwnd));

@@ -19,7 +19,9 @@
 #include "user_report.h"
 
 #include "addons/dictionary_messages.h"
+#include "addons/include/tavrin_addon.h"
 
+#include <platform/kernel/files.h>
 #include <platform/kernel/module.h>
 #include <platform/kernel/process.h>
 #include <platform/kernel/text_encoding.h>
@@ -27,13 +29,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr WORD kNotifyBook = 4096;
-constexpr WORD kNotifyTopic = 4097;
-constexpr WORD kNotifyUnload = 4098;
-constexpr WORD kNotifyForeignKey = 4099;
+constexpr WORD kNotifyBook = TAVRIN_NOTIFY_BOOK;
+constexpr WORD kNotifyTopic = TAVRIN_NOTIFY_TOPIC;
+constexpr WORD kNotifyUnload = TAVRIN_NOTIFY_UNLOAD;
+constexpr WORD kNotifyForeignKey = TAVRIN_NOTIFY_FOREIGN_KEY;
 
 std::string ProgramFilePath() {
     char path[1024] = {};

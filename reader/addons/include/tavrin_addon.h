@@ -80,8 +80,9 @@ typedef struct TavrinMessage {
  *                     with 0 where the row ends
  *   2 bytes  0 0
  *
- * and 0 in the rest of the 12 bytes (n < 4).  Over the pane but below its
- * last row, n is 0 and the 4 bytes are 0. */
+ * and 0 in the rest of the 12 bytes (n < 4).  Below the last row the
+ * last row counts; over a pane without a topic n is 0 and the 4 bytes are
+ * 0.  A hidden pane counts as outside. */
 #define TAVRIN_SERVICE_TEXT_UNDER_MOUSE 257
 #define TAVRIN_TEXT_UNDER_MOUSE_BYTES 12
 

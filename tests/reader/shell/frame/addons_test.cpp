@@ -228,6 +228,13 @@ TEST_F(AddOnReaderTest, ServicesAnswerTheTitleTheTextUnderTheMouseAndTheAddOnsOw
         EXPECT_EQ(std::string(answer, sizeof answer), std::string(sizeof answer, 'x'));
         InjectMouseMove(inside);
         EXPECT_EQ(Service(kServiceTextUnderMouse, nullptr), 0);
+        // A hidden pane is no pane: with the contents alone the point lies
+        // over the contents.
+        frame->SendMessage(WM_COMMAND, tavrin_cmd::kContentOnly, 0);
+        EXPECT_EQ(Service(kServiceTextUnderMouse, answer), 0);
+        frame->SendMessage(WM_COMMAND, tavrin_cmd::kContentAndTopic, 0);
+        EXPECT_EQ(Service(kServiceTextUnderMouse, answer), 1);
+        EXPECT_EQ(std::string(answer, sizeof answer), expected);
 
         // Codes the reader does not know go to the add-ons: the sample
         // answers 300 with the last topic's key, nobody answers 301.
