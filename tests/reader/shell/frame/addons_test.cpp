@@ -496,3 +496,24 @@ TEST_F(DictionaryProgramTest, ADictionaryThatHangsDoesNotHangTheReader) {
     EXPECT_EQ(lines[1], "5200 0 D4C2B9E2");
     EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
+
+TEST_F(DictionaryProgramTest, AnotherProgramAsksTheReaderAndItsAddOnsForServices) {
+    CopySample(dir / "sample_addon.so");
+    WriteSystem("AddOnDll", "sample_addon");
+    UsePeer("ask");
+    WriteSetting("LastBookName", BuildBook());
+    Start();
+    ShowQuietNight();
+    hb->Run([&] {
+        // Service 259 without a text starts the dictionary and nothing
+        // more; the peer then asks.
+        EXPECT_EQ(Service(kServiceDictionary, nullptr), 1);
+        ASSERT_TRUE(PumpUntilRecorded(4));
+    });
+    RunScript();
+    const std::vector<std::string> lines = Lines(record);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "ask 256 1 Quiet Night");
+    EXPECT_EQ(lines[2], "ask 300 1 101");
+    EXPECT_EQ(lines[3], "ask 300 0 (null)");
+}
