@@ -34,7 +34,7 @@ static_assert(sizeof(HWND) == sizeof(TavrinWindow) && sizeof(WPARAM) == sizeof(u
 static_assert(TAVRIN_MSG_ADDON_SERVICE == kAddOnService && TAVRIN_SERVICE_TOPIC_TITLE == kServiceTopicTitle &&
               TAVRIN_SERVICE_TEXT_UNDER_MOUSE == kServiceTextUnderMouse &&
               TAVRIN_SERVICE_DICTIONARY == kServiceDictionary);
-static_assert(TAVRIN_TOPIC_TITLE_BYTES == kTopicTitleBytes && TAVRIN_TEXT_UNDER_MOUSE_BYTES == kTextUnderMouseBytes &&
+static_assert(TAVRIN_TOPIC_TITLE_BYTES == kTopicTitleBytes && TAVRIN_ADDON_SERVICE_BYTES == kAddOnServiceBytes && TAVRIN_TEXT_UNDER_MOUSE_BYTES == kTextUnderMouseBytes &&
               addons::kTextUnderMouseSize == kTextUnderMouseBytes);
 static_assert(TAVRIN_MSG_FETCH_TEXT == WM_TAVRIN_FETCHTEXT && TAVRIN_MSG_SHOW_TOPIC == WM_TAVRIN_SHOWTOPIC);
 // The key-down notification hands the add-ons our own message structure.

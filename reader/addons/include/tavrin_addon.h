@@ -58,8 +58,12 @@ typedef struct TavrinMessage {
 /* The add-on services: wParam a service code below, lParam a pointer to
  * the caller's buffer.  Unknown codes are offered to the add-ons'
  * OnParentNotificationWM (message 5120, the same wParam and lParam) in
- * load order; the reader answers the first non-zero answer, else 0. */
+ * load order; the reader answers the first non-zero answer, else 0.  When
+ * another program asks for such a service, the buffer crosses with
+ * exactly TAVRIN_ADDON_SERVICE_BYTES bytes, in and out: lParam is then the
+ * reader's private copy of them, or null. */
 #define TAVRIN_MSG_ADDON_SERVICE 5120u
+#define TAVRIN_ADDON_SERVICE_BYTES 256
 
 /* The title of the topic shown, NUL-terminated, into a buffer of
  * TAVRIN_TOPIC_TITLE_BYTES bytes (a longer title is cut at a whole
