@@ -22,5 +22,6 @@ function(tavrin_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TAVRIN_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp;TAVRIN_RUNTIME_DIR=")
+    PROPERTIES ENVIRONMENT "TAVRIN_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp"
+      ENVIRONMENT_MODIFICATION "TAVRIN_RUNTIME_DIR=set:")
 endfunction()

@@ -23,6 +23,7 @@ fuzz_orpex_check seeds/index seeds/records
 fuzz_kernel_profile $source_dir/fuzz/platform/kernel/seeds
 fuzz_gdi_dib $source_dir/fuzz/platform/gdi/seeds
 fuzz_gdi_text $source_dir/fuzz/platform/gdi/text_seeds
+fuzz_remote_frames platform/user/seeds
 fuzz_media_container reader/media/seeds
 fuzz_bitmap_file reader/media/bitmap_seeds
 fuzz_book_document $source_dir/fuzz/reader/shell/seeds
@@ -42,7 +43,7 @@ fuzz_reference_lookup $source_dir/fuzz/reader/db/seeds
 "
 names=$(printf '%s\n' "$targets" | awk 'NF {print $1}')
 # shellcheck disable=SC2086
-cmake --build "$build_dir" --target $names fuzz_seeds fuzz_media_seeds fuzz_bitmap_seeds fuzz_input_seeds fuzz_topic_media_seeds
+cmake --build "$build_dir" --target $names fuzz_seeds fuzz_remote_frame_seeds fuzz_media_seeds fuzz_bitmap_seeds fuzz_input_seeds fuzz_topic_media_seeds
 
 fuzz_dir=$build_dir/fuzz
 started=$fuzz_dir/.run-started

@@ -453,7 +453,8 @@ int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
 }
 
 int GetWindowTextLength(HWND hwnd) {
-    if (std::string title; remote_link::DescribeRemoteWindow(hwnd, nullptr, &title, true)) return static_cast<int>(title.size());
+    if (std::string title; remote_link::DescribeRemoteWindow(hwnd, nullptr, &title, true))
+        return static_cast<int>(title.size());
     if (GetWindowObject(hwnd) == nullptr) return 0;
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }

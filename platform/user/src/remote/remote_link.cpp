@@ -41,7 +41,9 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <new>
 #include <poll.h>
+#include <pthread.h>
 #include <random>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -63,6 +65,7 @@ constexpr size_t kMaxIdlePerPeer = 2;
 // Sends nested inside the serving of other sends (programs that answer by
 // sending back); deeper ones are refused rather than run out of stack.
 constexpr int kMaxNesting = 16;
+constexpr long long kLongestWaitMs = 1000;
 constexpr char kSocketPrefix[] = "w-";
 constexpr char kTemporaryPrefix[] = ".t-";
 
@@ -143,6 +146,7 @@ public:
     }
     void Stop();
     void SetTimeout(DWORD ms) { m_nTimeoutMs = ms; }
+    void ForkedChild();
 
     void ServeIncoming();
     bool WaitForIncoming(long long ms);
@@ -191,7 +195,6 @@ private:
     }
 
     State m_state = State::Unstarted;
-    pid_t m_ownerPid = 0;
     int m_dirFd = -1;
     int m_listenFd = -1;
     int m_inotifyFd = -1;
@@ -250,9 +253,8 @@ void CLink::Start() {
         return;
     }
     m_dirFd = folder.fd;
-    m_ownerPid = getpid();
     char suffix[32];
-    std::snprintf(suffix, sizeof suffix, "%d-%08x", static_cast<int>(m_ownerPid),
+    std::snprintf(suffix, sizeof suffix, "%d-%08x", static_cast<int>(getpid()),
                   static_cast<unsigned>(std::random_device{}()));
     m_ownName = std::string(kSocketPrefix) + suffix;
     const std::string temporary = std::string(kTemporaryPrefix) + suffix;
@@ -279,6 +281,8 @@ void CLink::Start() {
         m_state = State::Off;
         return;
     }
+    static const bool watchingForks = pthread_atfork(nullptr, nullptr, [] { Link().ForkedChild(); }) == 0;
+    (void)watchingForks;
     m_listFrame = EncodeFrame(Frame{FrameKind::List, 0, {}, {}, {}});
     m_published.clear();
     m_bStop = false;
@@ -290,19 +294,12 @@ void CLink::Start() {
 void CLink::Stop() {
     if (m_state == State::Running) {
         if (m_listener.joinable()) {
-            if (getpid() == m_ownerPid) {
-                {
-                    std::lock_guard<std::mutex> lock(m_mutex);
-                    m_bStop = true;
-                }
-                Signal(m_ctlFd);
-                m_listener.join();
-            } else {
-                // A forked child: the thread is not in this process, and the
-                // socket is its parent's.
-                m_listener.detach();
-                m_ownName.clear();
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_bStop = true;
             }
+            Signal(m_ctlFd);
+            m_listener.join();
         }
         if (!m_ownName.empty()) unlinkat(m_dirFd, m_ownName.c_str(), 0);
         for (auto& [name, peer] : m_peers)
@@ -322,6 +319,21 @@ void CLink::Stop() {
         m_bPending = false;
     }
     m_state = State::Unstarted;
+}
+
+// A child forked without exec has no listener thread and must not answer,
+// send or remove anything in its parent's name: it drops its copies of the
+// descriptors (so a peer still sees the parent's connections end with the
+// parent) and sees no other programs.  Runs inside fork: no allocation.
+void CLink::ForkedChild() {
+    if (m_state != State::Running) return;
+    // The thread object names a thread of the parent: forget it without
+    // asking the thread library about it.
+    new (&m_listener) std::thread();
+    for (auto& [name, peer] : m_peers)
+        for (int fd : peer.idle) close(fd);
+    for (int fd : {m_listenFd, m_inotifyFd, m_wakeFd, m_ctlFd, m_dirFd}) close(fd);
+    m_state = State::Off;
 }
 
 // ---- The listener thread ------------------------------------------------------
@@ -526,8 +538,10 @@ void CLink::GiveBack(int fd, bool keep) {
 
 bool CLink::WaitForIncoming(long long ms) {
     if (!Running()) return false;
+    // A second at most: the caller's loop then asks its backend again, and
+    // a backend that limits how long a program may starve still sees it.
     pollfd wake{m_wakeFd, POLLIN, 0};
-    poll(&wake, 1, ms < 0 ? -1 : static_cast<int>(std::min<long long>(ms, INT_MAX)));
+    poll(&wake, 1, static_cast<int>(ms < 0 ? kLongestWaitMs : std::min<long long>(ms, kLongestWaitMs)));
     Drain(m_wakeFd);
     return true;
 }

@@ -25,9 +25,9 @@ bool IsStandIn(HWND hwnd);
 // there are none.  Called whenever the message loop looks for a message.
 void ServeIncoming();
 
-// Waits up to ms (negative: without end) for a send from another program;
-// false at once when messaging is not running, so the caller goes on as
-// if no other program existed.
+// Waits up to ms (negative: without end), but a second at most, for a send
+// from another program; false at once when messaging is not running, so
+// the caller goes on as if no other program existed.
 bool WaitForIncoming(long long ms);
 
 // The stand-ins of the other programs' top-level windows, each program's

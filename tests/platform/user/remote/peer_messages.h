@@ -20,6 +20,7 @@ inline constexpr UINT kSenderOnly = WM_USER + 105;  // a rule on the sending sid
 inline constexpr UINT kCallBack = WM_USER + 106;    // text in: a title; sends kHash "pong" there, answers 1000 + its answer
 inline constexpr UINT kDestroy = WM_USER + 107;     // destroys the window
 inline constexpr UINT kRename = WM_USER + 108;      // text in: the window's new title
+inline constexpr UINT kSendLater = WM_USER + 109;   // text in: a title; 50 ms later sends kHash "later" there
 
 inline constexpr size_t kTextBytes = 64;
 inline constexpr size_t kScrambleBytes = 16;
@@ -59,6 +60,7 @@ inline void RegisterMessages() {
     RegisterRemoteMessage(kCallBack, TextRule);
     RegisterRemoteMessage(kDestroy, NumberRule);
     RegisterRemoteMessage(kRename, TextRule);
+    RegisterRemoteMessage(kSendLater, TextRule);
 }
 
 inline void RegisterSenderOnly() { RegisterRemoteMessage(kSenderOnly, NumberRule); }

@@ -14,6 +14,7 @@ namespace {
 
 bool g_bHang = false;
 LRESULT g_nCount = 0;
+std::string g_strSendLaterTo;
 
 LRESULT PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     using namespace remote_peer;
@@ -35,6 +36,14 @@ LRESULT PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case kDestroy: DestroyWindow(hwnd); return 1;
     case kRename: return SetWindowText(hwnd, lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
+    case kSendLater:
+        g_strSendLaterTo = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
+        return SetTimer(hwnd, 1, 50, nullptr) != 0;
+    case WM_TIMER:
+        KillTimer(hwnd, 1);
+        if (HWND target = FindWindow(nullptr, g_strSendLaterTo.c_str()))
+            SendMessage(target, kHash, 0, reinterpret_cast<LPARAM>("later"));
+        return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

@@ -1,10 +1,12 @@
 // Two programs on the headless backend: finding each other's windows,
 // buffers across with exact bytes, messages without rules, peers that go
-// away, hang or send back, refused folders and users, and floods.
+// away, hang or send back, sends served inside a modal loop, refused
+// folders and users, forked children, and a flood of sends.
 #include "remote_fixture.h"
 
 #include "remote/wire_format.h"
 
+#include <platform/headless/headless_backend.h>
 #include <platform/kernel/process.h>
 
 #include <atomic>
@@ -12,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -347,4 +350,76 @@ TEST_F(RemoteTest, SenderOfAnotherUserIsClosedUnanswered) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Received()[kArithmetic], 0);
+}
+
+TEST_F(RemoteTest, ForkedChildSeesNoPeersAndLeavesTheParentsSocketAlone) {
+    const std::string title = Unique("peer");
+    StartPeer(title);
+    HWND peer = WaitForWindow(title);
+    ASSERT_NE(peer, nullptr);
+    const std::string socketPath = OwnSocketPath();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const bool blind = FindWindow(nullptr, title.c_str()) == nullptr && !IsWindow(peer) &&
+                           SendMessage(peer, kArithmetic, 1, 1) == 0;
+        // What exit would do to the link; _exit then, as the sanitizer's
+        // leak check would count the parent's threads' memory in the child.
+        ResetRemoteMessaging();
+        _exit(blind ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(OwnSocketPath(), socketPath);
+    // The peer still reaches this program, and this program the peer.
+    EXPECT_EQ(SendMessage(peer, kCallBack, 0, reinterpret_cast<LPARAM>(m_strOrigin.c_str())), 1000 + HashOfText("pong"));
+}
+
+TEST_F(RemoteTest, SendArrivingDuringAMessageBoxIsServedInItsLoop) {
+    const std::string title = Unique("peer");
+    StartPeer(title);
+    HWND peer = WaitForWindow(title);
+    ASSERT_NE(peer, nullptr);
+    CHeadlessBackend& backend = CHeadlessBackend::Install();
+    // The box's loop waits; each step lets it turn once more until the
+    // peer's send has been served, then Enter closes the box.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::function<void()> step = [&] {
+        if (Received()[kHash] == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            backend.Run(step);
+        } else {
+            backend.Key(VK_RETURN);
+        }
+    };
+    backend.Run(step);
+    ASSERT_EQ(SendMessage(peer, kSendLater, 0, reinterpret_cast<LPARAM>(m_strOrigin.c_str())), 1);
+    EXPECT_EQ(Received()[kHash], 0);  // not before the box is up
+    EXPECT_EQ(MessageBox(m_hOrigin, "Waiting", "Remote", MB_OK), IDOK);
+    EXPECT_EQ(Received()[kHash], 1);
+}
+
+namespace {
+
+RemoteBuffer TooLarge(WPARAM) { return {RemoteBuffer::Kind::TextIn, kMaxRemoteBuffer + 1}; }
+// Fits for wParam 0 only.
+RemoteBuffer TooLargeForSeven(WPARAM wParam) {
+    return {RemoteBuffer::Kind::TextIn, wParam == 7 ? kMaxRemoteBuffer + 1 : kTextBytes};
+}
+
+}  // namespace
+
+TEST_F(RemoteTest, RulesAskingPastTheLimitCrossNothing) {
+    EXPECT_FALSE(RegisterRemoteMessage(kUnruled, nullptr));
+    EXPECT_FALSE(RegisterRemoteMessage(kUnruled, TooLarge));
+    const std::string title = Unique("peer");
+    StartPeer(title);
+    HWND peer = WaitForWindow(title);
+    ASSERT_NE(peer, nullptr);
+    EXPECT_EQ(SendMessage(peer, kUnruled, 0, reinterpret_cast<LPARAM>("x")), 0);
+    ASSERT_TRUE(RegisterRemoteMessage(kHash, TooLargeForSeven));
+    EXPECT_EQ(SendMessage(peer, kHash, 7, reinterpret_cast<LPARAM>("x")), 0);
+    EXPECT_EQ(SendMessage(peer, kHash, 0, reinterpret_cast<LPARAM>("x")), HashOfText("x"));
+    EXPECT_EQ(SendMessage(peer, kCount, 0, 0), 1);
 }

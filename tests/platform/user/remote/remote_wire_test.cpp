@@ -2,13 +2,17 @@
 // back, and frames whose lengths lie, that are cut short or too long, are
 // refused, by the decoder and by a listening program alike (it drops the
 // connection unanswered and never calls a window).  A flood on one
-// connection is answered or dropped, and the program goes on answering.
+// connection is dropped, and the program goes on answering.  A peer whose
+// answers lie gets nothing copied back into the caller's buffer.
 #include "remote_fixture.h"
 
 #include "remote/wire_format.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -296,4 +300,117 @@ TEST_F(RemoteTest, ConnectionsPastTheCapAreRefusedAndTheRestServed) {
     EXPECT_GT(closed, 0);
     EXPECT_EQ(answered + closed, 100);
     EXPECT_EQ(Received()[kArithmetic], answered);
+}
+
+// ---- A peer whose answers lie -------------------------------------------------------
+namespace {
+
+// A fake program in the folder: it lists one window and answers every send
+// with the bytes the test chose, made from the send's sequence number.
+class CLyingPeer {
+public:
+    using Answer = std::vector<uint8_t> (*)(uint32_t sequence);
+
+    CLyingPeer(const std::string& dir, const std::string& title) : m_strTitle(title) {
+        const std::string temporary = dir + "/.t-fake";
+        m_strPath = dir + "/w-fake-" + std::to_string(getpid());
+        m_listenFd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, temporary.c_str(), sizeof address.sun_path - 1);
+        // Listening before the socket takes its final name, as programs do.
+        if (bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            listen(m_listenFd, 8) == 0 && rename(temporary.c_str(), m_strPath.c_str()) == 0)
+            m_thread = std::thread([this] { Serve(); });
+    }
+    ~CLyingPeer() {
+        m_bStop = true;
+        if (m_thread.joinable()) m_thread.join();
+        close(m_listenFd);
+        unlink(m_strPath.c_str());
+    }
+    void SetAnswer(Answer answer) { m_answer = answer; }
+
+private:
+    void Serve() {
+        std::vector<int> fds;
+        std::vector<uint8_t> buffer(kMaxFrameBytes);
+        while (!m_bStop) {
+            std::vector<pollfd> polled{{m_listenFd, POLLIN, 0}};
+            for (int fd : fds) polled.push_back({fd, POLLIN, 0});
+            if (poll(polled.data(), polled.size(), 20) <= 0) continue;
+            if (polled[0].revents != 0) fds.push_back(accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC));
+            for (size_t i = 1; i < polled.size(); ++i) {
+                if (polled[i].revents == 0) continue;
+                const int fd = polled[i].fd;
+                const ssize_t n = recv(fd, buffer.data(), buffer.size(), 0);
+                Frame frame;
+                if (n <= 0 || !DecodeFrame(buffer.data(), static_cast<size_t>(n), &frame)) {
+                    close(fd);
+                    fds.erase(std::find(fds.begin(), fds.end(), fd));
+                    continue;
+                }
+                std::vector<uint8_t> reply;
+                if (frame.kind == FrameKind::ListQuery) {
+                    Frame list{FrameKind::List, frame.sequence, {}, {}, {{0x1000, "FakeClass", m_strTitle}}};
+                    reply = EncodeFrame(list);
+                } else {
+                    reply = m_answer.load()(frame.sequence);
+                }
+                if (!reply.empty()) send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+            }
+        }
+        for (int fd : fds) close(fd);
+    }
+
+    std::string m_strTitle;
+    std::string m_strPath;
+    int m_listenFd = -1;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<Answer> m_answer{nullptr};
+    std::thread m_thread;
+};
+
+std::vector<uint8_t> AnswerWith(uint32_t sequence, size_t bufferBytes, FrameKind kind = FrameKind::Answer) {
+    Frame f{kind, sequence, {}, {1, std::vector<uint8_t>(bufferBytes, 0x77)}, {}};
+    return EncodeFrame(f);
+}
+
+}  // namespace
+
+TEST_F(RemoteTest, AnswersThatLieAreNotTakenAndTheBufferStaysUntouched) {
+    const std::string title = Unique("liar");
+    CLyingPeer liar(m_dir, title);
+    HWND peer = WaitForWindow(title);
+    ASSERT_NE(peer, nullptr);
+    struct Case {
+        const char* name;
+        CLyingPeer::Answer answer;
+    } cases[] = {
+        {"a buffer one byte short", [](uint32_t s) { return AnswerWith(s, kScrambleBytes - 1); }},
+        {"a buffer one byte long", [](uint32_t s) { return AnswerWith(s, kScrambleBytes + 1); }},
+        {"another sequence number", [](uint32_t s) { return AnswerWith(s + 1, kScrambleBytes); }},
+        {"a list for an answer", [](uint32_t s) { return AnswerWith(s, kScrambleBytes, FrameKind::List); }},
+        {"its body length lying", [](uint32_t s) { auto b = AnswerWith(s, kScrambleBytes); ++b[12]; return b; }},
+        {"cut short", [](uint32_t s) { auto b = AnswerWith(s, kScrambleBytes); b.resize(b.size() - 1); return b; }},
+        {"past the largest frame", [](uint32_t s) { auto b = AnswerWith(s, kScrambleBytes); b.resize(kMaxFrameBytes + 1); return b; }},
+        {"no answer at all", [](uint32_t) { return std::vector<uint8_t>{}; }},
+    };
+    SetRemoteSendTimeout(300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        liar.SetAnswer(c.answer);
+        uint8_t buffer[kScrambleBytes];
+        std::memset(buffer, 0x11, sizeof buffer);
+        EXPECT_EQ(SendMessage(peer, kScramble, 0, reinterpret_cast<LPARAM>(buffer)), 0);
+        EXPECT_EQ(std::count(buffer, buffer + sizeof buffer, 0x11), static_cast<long>(sizeof buffer));
+    }
+    // The truth is taken: the control that the fake peer is reached at all.
+    liar.SetAnswer([](uint32_t s) { return AnswerWith(s, kScrambleBytes); });
+    uint8_t buffer[kScrambleBytes] = {};
+    EXPECT_EQ(SendMessage(peer, kScramble, 0, reinterpret_cast<LPARAM>(buffer)), 1);
+    EXPECT_EQ(std::count(buffer, buffer + sizeof buffer, 0x77), static_cast<long>(sizeof buffer));
+    // A number message gets no buffer back either.
+    liar.SetAnswer([](uint32_t s) { return AnswerWith(s, 4); });
+    EXPECT_EQ(SendMessage(peer, kArithmetic, 1, 1), 0);
 }
