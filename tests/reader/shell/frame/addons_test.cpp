@@ -76,6 +76,10 @@ protected:
         log = dir / "addon.log";
         setenv("TAVRIN_SAMPLE_ADDON_LOG", log.c_str(), 1);
         unsetenv("TAVRIN_ADDONS");
+        // Messaging between programs off: a dictionary some other program
+        // of this user shows must not be found here.
+        setenv("TAVRIN_RUNTIME_DIR", "", 1);
+        ResetRemoteMessaging();
     }
     void TearDown() override {
         if (m_hDictionary != nullptr) DestroyWindow(m_hDictionary);
