@@ -140,6 +140,24 @@ protected:
         hb->Run([&] { DoubleClickNow(RowPoint(0)); });
     }
 
+    // From inside a step: serves the reader's messages (timers and sends
+    // from other programs among them) until the file holds count lines,
+    // for at most 20 seconds.  A poll takes no scripted step, so the steps
+    // after this one keep their order.
+    bool PumpUntilLines(const fs::path& file, size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Lines(file).size() < count) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            MSG msg;
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
     fs::path log;
     HWND m_hDictionary = nullptr;
 };
@@ -395,6 +413,25 @@ TEST_F(AddOnReaderTest, WithoutDictionaryOrCommandLineMirufIsNotFound) {
     RunScript();
 }
 
+TEST_F(AddOnReaderTest, ADictionaryStillStartingIsNotStartedAgain) {
+    // A command that starts, leaves a line and never shows a window.
+    const fs::path starts = dir / "starts";
+    WriteSystem("MIRUF", "/bin/sh -c \"echo started >> " + starts.string() + "\"");
+    StartOnMoonBook();
+    hb->Drag(OnTopic(1, 10), OnTopic(300, 10));
+    hb->Key('D', false, true);
+    hb->Key('D', false, true);
+    hb->Run([&] {
+        ASSERT_TRUE(PumpUntilLines(starts, 1));
+        frame->SendMessage(WM_COMMAND, tavrin_cmd::kStartDictionary, 0);
+        // A second start would have written by now; the wait goes on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(Lines(starts).size(), 1u);
+    });
+    RunScript();
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
 // The dictionary as the program it is: started from the profile's command
 // line by Ctrl+D, found among the other programs' windows and sent the
 // selection across; one that hangs in its handler holds the reader up for
@@ -433,23 +470,7 @@ protected:
         ASSERT_LE(command.size(), 127u);
         WriteSystem("MIRUF", command);
     }
-    // From inside a step: serves the reader's messages (timers and sends
-    // from other programs among them) until the record holds count lines
-    // (its process id first), for at most 20 seconds.  A poll takes no
-    // scripted step, so the steps after this one keep their order.
-    bool PumpUntilRecorded(size_t count) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (Lines(record).size() < count) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            MSG msg;
-            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessage(&msg);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
+    bool PumpUntilRecorded(size_t count) { return PumpUntilLines(record, count); }
 
     std::string runtime;
     fs::path record;
