@@ -63,7 +63,7 @@ std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const 
     return found;
 }
 
-// "月光" and "床前" in GB2312.
+// "月光" in GB2312.
 const std::string kMoonlight = "\xD4\xC2\xB9\xE2";
 
 }  // namespace
