@@ -28,6 +28,7 @@ fuzz_media_container reader/media/seeds
 fuzz_bitmap_file reader/media/bitmap_seeds
 fuzz_book_document $source_dir/fuzz/reader/shell/seeds
 fuzz_reading_position $source_dir/fuzz/reader/shell/position_seeds
+fuzz_add_on_names $source_dir/fuzz/reader/shell/add_on_seeds
 fuzz_font_files $source_dir/fuzz/reader/chinese/fonts/seeds
 fuzz_input_tables reader/chinese/input/seeds/tables
 fuzz_pinyin_index reader/chinese/input/seeds/pinyin_index

@@ -27,6 +27,11 @@ inline constexpr size_t kLookupTextBytes = 256;
 inline constexpr size_t kTextUnderMouseBytes = 12;
 // Service 256's answer between programs, NUL included (longer titles are cut).
 inline constexpr size_t kTopicTitleBytes = 256;
+// Every other service (the add-ons' own) carries a buffer of this many bytes
+// between programs, in and out: lParam then always points at the
+// receiver's private copy (or is null), never at a number from another
+// address space that an add-on would take for its caller's buffer.
+inline constexpr size_t kAddOnServiceBytes = 256;
 
 inline RemoteBuffer DictionaryLookupBuffer(WPARAM) { return {RemoteBuffer::Kind::TextIn, kLookupTextBytes}; }
 inline RemoteBuffer DictionaryServiceBuffer(WPARAM service) {
@@ -38,7 +43,7 @@ inline RemoteBuffer AddOnServiceBuffer(WPARAM service) {
         case kServiceTopicTitle: return {RemoteBuffer::Kind::BufferInOut, kTopicTitleBytes};
         case kServiceTextUnderMouse: return {RemoteBuffer::Kind::BufferInOut, kTextUnderMouseBytes};
         case kServiceDictionary: return {RemoteBuffer::Kind::TextIn, kLookupTextBytes};
-        default: return {};
+        default: return {RemoteBuffer::Kind::BufferInOut, kAddOnServiceBytes};
     }
 }
 

@@ -8,6 +8,7 @@
 #include "tavrin_view.h"
 #include "user_report.h"
 
+#include "addons/dictionary_messages.h"
 #include "media/media_container.h"
 
 #include <platform/kernel/files.h>
@@ -94,6 +95,7 @@ CTavrinFrame* CTavrinApp::GetMainFrame() const { return dynamic_cast<CTavrinFram
 
 BOOL CTavrinApp::InitInstance() {
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
+    RegisterDictionaryMessages();
     // The framework keeps its recent-file list in the reader's own profile.
     char ini[1024] = {};
     if (GetIniPath(ini, static_cast<int>(sizeof ini)) > 0) SetProfileName(ini);

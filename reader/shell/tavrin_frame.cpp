@@ -84,6 +84,7 @@ BEGIN_MESSAGE_MAP(CTavrinFrame, CFrameWnd)
     ON_MESSAGE(WM_TAVRIN_FETCHTEXT, OnFetchText)
     ON_MESSAGE(WM_TAVRIN_SHOWTOPIC, OnShowTopic)
     ON_MESSAGE(WM_TAVRIN_KEY, OnPaneKey)
+    ON_MESSAGE(kAddOnService, OnAddOnService)
     ON_COMMAND(kOpen, OnOpen)
     ON_COMMAND(kTopicOnly, OnTopicOnly)
     ON_COMMAND(kContentOnly, OnContentOnly)
@@ -154,7 +155,7 @@ int CTavrinFrame::OnCreate(LPCREATESTRUCT lpcs) {
 
     m_tStarted = static_cast<int32_t>(std::time(nullptr));
     m_pPreviousTopicHost = SetTopicHost(this);
-    // Add-ons are loaded here once they exist; none are yet.
+    LoadAddOns();
     LoadStores();
     PlaceFromProfile();
     StartClockTimer(this);
@@ -234,7 +235,7 @@ void CTavrinFrame::OnDestroy() {
         *slot = nullptr;
         if (dialog != nullptr && dialog->m_hWnd != nullptr) dialog->DestroyWindow();
     }
-    // Add-ons are told and unloaded here once they exist.
+    UnloadAddOns();
     if (&TopicHost() == this) SetTopicHost(m_pPreviousTopicHost);
     CFrameWnd::OnDestroy();
 }

@@ -24,6 +24,7 @@
 #define READER_SHELL_TAVRIN_FRAME_H
 
 #include "split_view.h"
+#include "addons/dictionary_messages.h"
 #include "dialogs/list_dialog_host.h"
 #include "resources/tavrin_ids.h"
 #include "topicview/topic_host.h"
@@ -142,11 +143,38 @@ public:
     // The topic bar's text becomes empty and the frame repaints.
     void ClearTopicTitle();
     // ---- Add-ons and the dictionary (add_ons.cpp) ----
+    // Loads the libraries `System`/`AddOnDll` names (see add_on.h for the
+    // name rules and the folders searched) and initialises each; unloads
+    // those loaded before.  Without a value nothing is loaded.
+    void LoadAddOns();
+    // Notification 4098 to every add-on, then every library freed and the
+    // list deleted.
+    void UnloadAddOns();
+    // "OnParentNotification" of every add-on, in load order.
+    void NotifyAddOns(WORD code, const void* pointer);
+    // "OnParentNotificationWM" of the add-ons in load order until one
+    // answers non-zero: that answer, else 0.
+    LRESULT OfferMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Tells the add-ons about the current book and remembers the path.
     void AnnounceBook();
-    // Shows a command to the add-ons before its normal routing; TRUE
-    // swallows it.
+    // Shows a command to the add-ons before its normal routing.  Add-ons
+    // watch commands but never take them: always FALSE.
     virtual BOOL OfferCommandToAddOns(WPARAM wParam, LPARAM lParam);
+    // Message 5120, the add-on services (wParam the service, lParam the
+    // caller's buffer).
+    afx_msg LRESULT OnAddOnService(WPARAM wParam, LPARAM lParam);
+    // The first top-level window whose title names the dictionary (not one
+    // of the reader's own); remembered in m_hWndDictionary.  Null when none.
+    HWND FindDictionary();
+    // Finds the dictionary, starting it from `System`/`MIRUF` when it does
+    // not run, and hands it text: quiet (service 259) the given text with
+    // message 5202, else the topic's selection with message 5200.  A
+    // dictionary just started is waited for (a timer, up to
+    // kDictionaryWaitMs) and gets the text once its window shows.
+    void StartDictionary(BOOL quiet, LPCSTR quietText);
+    static constexpr UINT kDictionaryWaitTimer = 2077;
+    static constexpr UINT kDictionaryWaitStepMs = 100;
+    static constexpr DWORD kDictionaryWaitMs = 5000;
     // ---- end of add-ons ----
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -188,6 +216,21 @@ protected:
     // ---- end of copy and print ----
     // ---- Add-on commands (add_ons.cpp) ----
     afx_msg void OnStartDictionary();
+    // The text waiting for a dictionary that was just started.
+    struct PendingLookup {
+        BOOL active = FALSE;
+        BOOL hasText = FALSE;  // FALSE: the start only had to make it run
+        BOOL quiet = FALSE;
+        std::string text;
+        DWORD since = 0;  // tick count of the start
+    };
+    PendingLookup m_pendingLookup;
+    // Hands the dictionary the text now; FALSE when it has no window.
+    BOOL SendLookup(BOOL quiet, const std::string& text);
+    // The wait's timer: sends the pending text once the dictionary shows,
+    // gives up after kDictionaryWaitMs.
+    static void DictionaryWaitTick(HWND hwnd, UINT message, UINT id, DWORD time);
+    void StopDictionaryWait();
     // ---- end of add-on commands ----
     afx_msg void OnUpdateDatePane(CCmdUI* pCmdUI);
     afx_msg void OnUpdateTimePane(CCmdUI* pCmdUI);
