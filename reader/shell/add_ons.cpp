@@ -38,6 +38,9 @@ constexpr WORD kNotifyBook = TAVRIN_NOTIFY_BOOK;
 constexpr WORD kNotifyTopic = TAVRIN_NOTIFY_TOPIC;
 constexpr WORD kNotifyUnload = TAVRIN_NOTIFY_UNLOAD;
 constexpr WORD kNotifyForeignKey = TAVRIN_NOTIFY_FOREIGN_KEY;
+// The command line used when the profile names no dictionary: our own,
+// found by the program search like any bare name.
+constexpr char kBuiltInDictionary[] = "miruf";
 
 std::string ProgramFilePath() {
     char path[1024] = {};
@@ -228,7 +231,9 @@ void CTavrinFrame::StartDictionary(BOOL quiet, LPCSTR quietText) {
     if (m_hWndDictionary == nullptr) FindDictionary();
     if (m_hWndDictionary == nullptr && !m_pendingLookup.active) {
         char command[INI_STRING_MAX + 1] = {};
-        ReadIniString("System", "MIRUF", command, static_cast<int>(sizeof command));
+        // Without a MIRUF line the dictionary that comes with the reader is
+        // started; "MIRUF=" with nothing after it turns the command off.
+        ReadIniStringOr("System", "MIRUF", kBuiltInDictionary, command, static_cast<int>(sizeof command));
         if (command[0] == '\0') {
             shell::ReportToUser("MIRUF not found", nullptr);
             return;

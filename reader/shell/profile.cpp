@@ -115,11 +115,11 @@ int CopyIfFits(const std::string& text, LPSTR buffer, int size) {
     return static_cast<int>(text.size());
 }
 
-std::string ReadString(LPCSTR section, LPCSTR key) {
+std::string ReadString(LPCSTR section, LPCSTR key, LPCSTR fallback = "") {
     const ProfileLocation where = Locate();
-    if (where.kernelName.empty() || !section || !key) return {};
+    if (where.kernelName.empty() || !section || !key) return fallback;
     char value[INI_STRING_MAX + 1] = {};
-    const int n = GetPrivateProfileString(section, key, "", value, INI_STRING_MAX + 1, where.kernelName.c_str());
+    const int n = GetPrivateProfileString(section, key, fallback, value, INI_STRING_MAX + 1, where.kernelName.c_str());
     return std::string(value, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
@@ -219,6 +219,10 @@ int GetIniPath(LPSTR buffer, int size) { return CopyIfFits(Locate().path, buffer
 
 int ReadIniString(LPCSTR section, LPCSTR key, LPSTR buffer, int size) {
     return CopyIfFits(ReadString(section, key), buffer, size);
+}
+
+int ReadIniStringOr(LPCSTR section, LPCSTR key, LPCSTR fallback, LPSTR buffer, int size) {
+    return CopyIfFits(ReadString(section, key, fallback != nullptr ? fallback : ""), buffer, size);
 }
 
 int ReadIniLongString(LPCSTR section, LPCSTR key, LPSTR buffer, int size) {

@@ -25,6 +25,9 @@ int GetIniPath(LPSTR buffer, int size);
 // copies it into buffer when it is shorter than size, else stores an empty
 // string.  The characters copied without the NUL.
 int ReadIniString(LPCSTR section, LPCSTR key, LPSTR buffer, int size);
+// The same with fallback for a key the profile does not have (a key that
+// is there but empty stays empty).
+int ReadIniStringOr(LPCSTR section, LPCSTR key, LPCSTR fallback, LPSTR buffer, int size);
 
 // Reads a string of any length up to size - 1 characters (a path the
 // reader wrote itself) into buffer; a longer value gives the empty string,

@@ -390,7 +390,8 @@ TEST_F(AddOnReaderTest, CtrlDRefusesTwoRowsAndNoSelection) {
     RunScript();
 }
 
-TEST_F(AddOnReaderTest, WithoutDictionaryOrCommandLineMirufIsNotFound) {
+TEST_F(AddOnReaderTest, WithoutDictionaryAndWithAnEmptyCommandLineMirufIsNotFound) {
+    WriteSystem("MIRUF", "");
     StartOnMoonBook();
     hb->Drag(OnTopic(1, 10), OnTopic(300, 10));
     hb->Key('D', false, true);
@@ -411,6 +412,27 @@ TEST_F(AddOnReaderTest, WithoutDictionaryOrCommandLineMirufIsNotFound) {
         EXPECT_EQ(frame->m_hWndDictionary, nullptr);
     });
     RunScript();
+}
+
+// A profile without a MIRUF line starts the dictionary that comes with the
+// reader, by its bare name: here a stand-in found in the current folder.
+TEST_F(AddOnReaderTest, WithoutACommandLineTheBuiltInDictionaryIsStarted) {
+    const fs::path starts = dir / "starts";
+    const fs::path stand_in = dir / "miruf";
+    {
+        std::ofstream script(stand_in);
+        script << "#!/bin/sh\necho started >> '" << starts.string() << "'\n";
+    }
+    fs::permissions(stand_in, fs::perms::owner_all);
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    StartOnMoonBook();
+    hb->Drag(OnTopic(1, 10), OnTopic(300, 10));
+    hb->Key('D', false, true);
+    hb->Run([&] { EXPECT_TRUE(PumpUntilLines(starts, 1)); });
+    RunScript();
+    fs::current_path(before);
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
 TEST_F(AddOnReaderTest, ADictionaryStillStartingIsNotStartedAgain) {
