@@ -132,6 +132,13 @@ void CHeadlessBackend::MoveMouse(POINT screen) {
     m_steps.push_back([screen] { InjectMouseMove(screen); });
 }
 
+void CHeadlessBackend::Wheel(POINT screen, int notches) {
+    m_steps.push_back([screen, notches] {
+        InjectMouseMove(screen);
+        InjectMouseWheel(screen, notches * 120);
+    });
+}
+
 void CHeadlessBackend::Key(UINT virtualKey, bool shift, bool ctrl, bool alt) {
     m_steps.push_back([virtualKey, shift, ctrl, alt] {
         if (shift) InjectKey(VK_SHIFT, true);

@@ -39,6 +39,7 @@ public:
     void DoubleClick(POINT screen);
     void Drag(POINT from, POINT to, int steps = 4);  // press, moves, release
     void MoveMouse(POINT screen);
+    void Wheel(POINT screen, int notches);  // positive: away from the user
     void Key(UINT virtualKey, bool shift = false, bool ctrl = false, bool alt = false);  // down + up
     void Type(const std::string& utf8);
     void Run(std::function<void()> step);  // any action: inspect, assert, post a message
