@@ -5,6 +5,7 @@
 #include <platform/sdl/sdl_sound.h>
 #include <platform/sdl/ui_scale.h>
 #include <platform/user/input.h>
+#include <platform/user/text_encoding.h>
 #include <platform/user/user.h>
 
 #include "quit_signals.h"
@@ -107,7 +108,8 @@ void CSdlWindowBackend::AdoptExistingWindows() {
 }
 
 void CSdlWindowBackend::DropAllWindows() {
-    for (auto& [hwnd, record] : m_records) SDL_DestroyWindow(record.window);
+    for (auto& [hwnd, record] : m_records)
+        if (record.window) SDL_DestroyWindow(record.window);
     m_records.clear();
     m_byWindowId.clear();
 }
@@ -139,23 +141,38 @@ SIZE CSdlWindowBackend::ScreenSize() {
 
 void CSdlWindowBackend::WindowCreated(HWND hwnd, const RECT& rect, bool popup) {
     if (Find(hwnd)) return;
-    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
-    if (IsTransientPopup(hwnd, popup)) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
-    const SDL_Point at = DesktopPosition(rect);
-    const int width = Side(rect.right - rect.left, m_nScale);
-    const int height = Side(rect.bottom - rect.top, m_nScale);
-    char title[256] = "";
-    GetWindowText(hwnd, title, static_cast<int>(sizeof(title)));
-    SDL_Window* window = SDL_CreateWindow(title, at.x, at.y, width, height, flags);
-    if (!window) return;  // the window lives on, unseen
-    SDL_BACKEND_TRACE("created %p as %u at %d,%d %dx%d%s", static_cast<void*>(hwnd), SDL_GetWindowID(window), at.x, at.y,
-              width, height, (flags & SDL_WINDOW_POPUP_MENU) ? " (transient)" : "");
+    // The desktop window is made when the window is first shown, at the
+    // place and size it has by then: a frame placed from the profile, or a
+    // dialog centred on its owner, is never made at one place and moved.
     Record record;
     record.hwnd = hwnd;
-    record.window = window;
     record.rect = rect;
-    m_byWindowId[SDL_GetWindowID(window)] = hwnd;
+    record.popup = popup;
+    char title[256] = "";
+    GetWindowText(hwnd, title, static_cast<int>(sizeof(title)));
+    record.title = MixedToUtf8(title);
     m_records.emplace(hwnd, std::move(record));
+}
+
+bool CSdlWindowBackend::MakeDesktopWindow(Record& record) {
+    if (record.window) return true;
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+    if (IsTransientPopup(record.hwnd, record.popup))
+        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+    const SDL_Point at = DesktopPosition(record.rect);
+    const int width = Side(record.rect.right - record.rect.left, m_nScale);
+    const int height = Side(record.rect.bottom - record.rect.top, m_nScale);
+    SDL_Window* window = SDL_CreateWindow(record.title.c_str(), at.x, at.y, width, height, flags);
+    if (!window) return false;  // the window lives on, unseen
+    SDL_BACKEND_TRACE("created %p as %u at %d,%d %dx%d%s", static_cast<void*>(record.hwnd), SDL_GetWindowID(window),
+                      at.x, at.y, width, height, (flags & SDL_WINDOW_POPUP_MENU) ? " (transient)" : "");
+    // The desktop reports the place and size it was made at like any
+    // other move; they are ours, not the desktop's.
+    Remember(record.requestedPositions, at);
+    Remember(record.requestedSizes, SDL_Point{width, height});
+    record.window = window;
+    m_byWindowId[SDL_GetWindowID(window)] = record.hwnd;
+    return true;
 }
 
 void CSdlWindowBackend::WindowDestroyed(HWND hwnd) {
@@ -164,9 +181,11 @@ void CSdlWindowBackend::WindowDestroyed(HWND hwnd) {
     // A window that had the keyboard leaves the desktop without a focus
     // when no window manager hands it on (or hands it to another program):
     // the window the layer has active then asks for it at the next wait.
-    if (SDL_GetKeyboardFocus() == record->window) m_bRefocusActive = true;
-    m_byWindowId.erase(SDL_GetWindowID(record->window));
-    SDL_DestroyWindow(record->window);
+    if (record->window) {
+        if (SDL_GetKeyboardFocus() == record->window) m_bRefocusActive = true;
+        m_byWindowId.erase(SDL_GetWindowID(record->window));
+        SDL_DestroyWindow(record->window);
+    }
     m_records.erase(hwnd);
 }
 
@@ -187,6 +206,7 @@ void CSdlWindowBackend::WindowMoved(HWND hwnd, const RECT& rect) {
         rect.right - rect.left != record->rect.right - record->rect.left || rect.bottom - rect.top != record->rect.bottom - record->rect.top;
     const bool moved = rect.left != record->rect.left || rect.top != record->rect.top;
     record->rect = rect;
+    if (!record->window) return;  // made where the window is when shown
     SDL_BACKEND_TRACE("moved %p to %d,%d %dx%d%s", static_cast<void*>(hwnd), static_cast<int>(rect.left),
               static_cast<int>(rect.top), static_cast<int>(rect.right - rect.left),
               static_cast<int>(rect.bottom - rect.top), m_bApplyingDesktopChange ? " (by the desktop)" : "");
@@ -208,6 +228,7 @@ void CSdlWindowBackend::WindowMoved(HWND hwnd, const RECT& rect) {
 void CSdlWindowBackend::WindowShown(HWND hwnd, bool visible) {
     Record* record = Find(hwnd);
     if (!record || record->visible == visible) return;
+    if (visible && !MakeDesktopWindow(*record)) return;
     record->visible = visible;
     SDL_BACKEND_TRACE("%s %p", visible ? "shown" : "hidden", static_cast<void*>(hwnd));
     if (visible) {
@@ -235,7 +256,10 @@ void CSdlWindowBackend::WindowRaised(HWND hwnd) {
 }
 
 void CSdlWindowBackend::WindowTitleChanged(HWND hwnd, const std::string& utf8Title) {
-    if (Record* record = Find(hwnd)) SDL_SetWindowTitle(record->window, utf8Title.c_str());
+    Record* record = Find(hwnd);
+    if (!record) return;
+    record->title = utf8Title;
+    if (record->window) SDL_SetWindowTitle(record->window, utf8Title.c_str());
 }
 
 void CSdlWindowBackend::Blit(Record& record, const CSurface& pixels, const RECT& dirty) {
@@ -244,7 +268,7 @@ void CSdlWindowBackend::Blit(Record& record, const CSurface& pixels, const RECT&
     const int top = std::max(0, static_cast<int>(dirty.top));
     const int right = std::min(pixels.Width(), static_cast<int>(dirty.right));
     const int bottom = std::min(pixels.Height(), static_cast<int>(dirty.bottom));
-    if (left >= right || top >= bottom) return;
+    if (left >= right || top >= bottom || !record.window) return;
     SDL_Surface* target = SDL_GetWindowSurface(record.window);
     if (!target) return;
     // SDL only reads the source of a blit; the wrapper borrows the pixels.

@@ -26,6 +26,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -66,7 +67,7 @@ public:
 private:
     struct Record {
         HWND hwnd = nullptr;
-        SDL_Window* window = nullptr;
+        SDL_Window* window = nullptr;  // null until first shown
         RECT rect{};  // layer screen coordinates
         bool visible = false;
         std::vector<SDL_Rect> dirty;  // desktop pixels inside the window
@@ -76,9 +77,13 @@ private:
         std::deque<SDL_Point> requestedPositions;
         std::deque<SDL_Point> requestedSizes;
         Uint64 refreshAt = 0;  // SDL ticks of a full redraw still to come, 0: none
+        bool popup = false;
+        std::string title;  // UTF-8, for the desktop window still to be made
     };
 
     Record* Find(HWND hwnd);
+    // Makes the desktop window of a window shown for the first time.
+    bool MakeDesktopWindow(Record& record);
     Record* FindByWindowId(Uint32 id);
     SDL_Point DesktopPosition(const RECT& rect) const;
     void Blit(Record& record, const CSurface& pixels, const RECT& dirty);
