@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # script_run.sh TAVRIN PNG_DARK_PIXELS: the installed program driven end to
 # end without a display.  The reader runs on the headless screen with a
-# script (TAVRIN_SCRIPT) that lists its windows, opens and closes the
-# global search, opens the sample book's last topic and takes a picture;
+# script (TAVRIN_SCRIPT) on the sample book, named on the command line (the
+# profile may name another book a desktop test left there): the script
+# lists its windows, opens and closes the global search, opens the book's
+# last topic and takes a picture;
 # its listings, status and picture are checked.  Then a script with a
 # mistake must stop before the program starts, naming file and line.
 set -euo pipefail
 
 tavrin=$1
+book=$(dirname "$tavrin")/sample.dat
 dark_pixels=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -34,7 +37,7 @@ windows
 quit
 SCRIPT
 status=0
-TAVRIN_BACKEND=headless TAVRIN_SCRIPT="$work/run.txt" "$tavrin" >"$work/out" 2>"$work/err" || status=$?
+TAVRIN_BACKEND=headless TAVRIN_SCRIPT="$work/run.txt" "$tavrin" "$book" >"$work/out" 2>"$work/err" || status=$?
 [ "$status" -eq 0 ] || fail "the scripted run ended with status $status"
 [ ! -s "$work/err" ] || fail "the scripted run complained"
 mapfile -t lines <"$work/out"

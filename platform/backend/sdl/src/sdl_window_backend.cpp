@@ -32,9 +32,11 @@ namespace {
 constexpr std::size_t kRememberedRequests = 16;
 constexpr int kMaxEventsPerWait = 512;
 constexpr Uint64 kFrameMs = 16;
-// How long after a desktop window was shown, resized or exposed it is shown
-// once more: the X server may still clear a window it maps or resizes
-// after the first picture reached it, without a further expose.
+// How long after the desktop resized a window it is shown once more: the
+// window manager may still be resizing it (and clearing what it shows)
+// after the first picture at the new size reached it.  A window that is
+// mapped or exposed needs no such second picture: the server's expose
+// comes after it is mapped and brings the whole picture again.
 constexpr Uint64 kSettleMs = 100;
 
 // Caption-less popups are the transient kind: menus, drop-down lists.
@@ -234,7 +236,6 @@ void CSdlWindowBackend::WindowShown(HWND hwnd, bool visible) {
     if (visible) {
         SDL_ShowWindow(record->window);
         RedrawWhole(*record);
-        ScheduleRefresh(*record);
     } else {
         // As when a window goes: a hidden window (a list dropped down and
         // closed again) takes the keyboard with it.
@@ -284,13 +285,14 @@ void CSdlWindowBackend::Blit(Record& record, const CSurface& pixels, const RECT&
     if (failed == 0) record.dirty.push_back(to);
 }
 
-void CSdlWindowBackend::RedrawWhole(Record& record) {
-    const CSurface* pixels = GetWindowSurface(record.hwnd);
-    if (pixels) Blit(record, *pixels, RECT{0, 0, pixels->Width(), pixels->Height()});
-}
+// The whole window goes to the desktop at the next flush, with the pixels
+// it has then: a window just shown has not painted yet, and one picture
+// after its paints is all the desktop needs to see.
+void CSdlWindowBackend::RedrawWhole(Record& record) { record.wholeDirty = true; }
 
 void CSdlWindowBackend::Present(HWND hwnd, const CSurface& pixels, const RECT& dirty) {
-    if (Record* record = Find(hwnd)) Blit(*record, pixels, dirty);
+    // Parts of a window whose whole picture is still to go wait for it.
+    if (Record* record = Find(hwnd); record && !record->wholeDirty) Blit(*record, pixels, dirty);
     // A program busy for a long while (pumping with PeekMessage, painting
     // progress) does not wait for input; it still shows about one frame
     // in every 16 ms.
@@ -300,6 +302,12 @@ void CSdlWindowBackend::Present(HWND hwnd, const CSurface& pixels, const RECT& d
 void CSdlWindowBackend::Flush() {
     m_lastFlush = SDL_GetTicks64();
     for (auto& [hwnd, record] : m_records) {
+        if (record.wholeDirty && record.visible) {
+            record.wholeDirty = false;
+            record.dirty.clear();
+            if (const CSurface* pixels = GetWindowSurface(record.hwnd))
+                Blit(record, *pixels, RECT{0, 0, pixels->Width(), pixels->Height()});
+        }
         if (record.dirty.empty()) continue;
         if (record.visible) {
             // Many small rectangles cost more than one that holds them all.
@@ -477,7 +485,6 @@ void CSdlWindowBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         RedrawWhole(*record);
-        ScheduleRefresh(*record);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: {
         // The desktop gave us the keyboard (a click is activated by the

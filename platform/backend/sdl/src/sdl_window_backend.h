@@ -77,6 +77,7 @@ private:
         std::deque<SDL_Point> requestedPositions;
         std::deque<SDL_Point> requestedSizes;
         Uint64 refreshAt = 0;  // SDL ticks of a full redraw still to come, 0: none
+        bool wholeDirty = false;  // the whole window goes at the next flush
         bool popup = false;
         std::string title;  // UTF-8, for the desktop window still to be made
     };
