@@ -161,6 +161,15 @@ bool CSdlWindowBackend::MakeDesktopWindow(Record& record) {
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
     if (IsTransientPopup(record.hwnd, record.popup))
         flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+    // A window first shown maximised (a frame placed from the profile) is
+    // made so: the window manager must not take it for a normal one.
+    if (IsZoomed(record.hwnd)) {
+        flags |= SDL_WINDOW_MAXIMIZED;
+        record.state = Record::State::Maximized;
+    } else if (IsIconic(record.hwnd)) {
+        flags |= SDL_WINDOW_MINIMIZED;
+        record.state = Record::State::Minimized;
+    }
     const SDL_Point at = DesktopPosition(record.rect);
     const int width = Side(record.rect.right - record.rect.left, m_nScale);
     const int height = Side(record.rect.bottom - record.rect.top, m_nScale);
@@ -214,6 +223,7 @@ void CSdlWindowBackend::WindowMoved(HWND hwnd, const RECT& rect) {
               static_cast<int>(rect.bottom - rect.top), m_bApplyingDesktopChange ? " (by the desktop)" : "");
     // A change the desktop made and the layer now follows is not sent back.
     if (m_bApplyingDesktopChange) return;
+    if (FollowLayerState(*record)) return;
     if (moved) {
         const SDL_Point at = DesktopPosition(rect);
         Remember(record->requestedPositions, at);
@@ -225,6 +235,54 @@ void CSdlWindowBackend::WindowMoved(HWND hwnd, const RECT& rect) {
         SDL_SetWindowSize(record->window, size.x, size.y);
         RedrawWhole(*record);
     }
+}
+
+bool CSdlWindowBackend::FollowLayerState(Record& record) {
+    using State = Record::State;
+    const State now = IsIconic(record.hwnd) ? State::Minimized : IsZoomed(record.hwnd) ? State::Maximized : State::Normal;
+    if (now == record.state) return now == State::Minimized;
+    SDL_BACKEND_TRACE("state of %p: %d", static_cast<void*>(record.hwnd), static_cast<int>(now));
+    record.state = now;
+    switch (now) {
+    case State::Minimized:
+        // The layer's icon-sized rectangle is not the desktop's business.
+        SDL_MinimizeWindow(record.window);
+        return true;
+    case State::Maximized:
+        // The window manager sizes it and reports the size, which the layer
+        // then takes; without one the layer's own full-screen rectangle
+        // below is what shows.
+        SDL_MaximizeWindow(record.window);
+        return false;
+    case State::Normal:
+        SDL_RestoreWindow(record.window);
+        return false;
+    }
+    return false;
+}
+
+void CSdlWindowBackend::ApplyDesktopState(Record& record, Record::State state) {
+    using State = Record::State;
+    const HWND hwnd = record.hwnd;
+    const State layer = IsIconic(hwnd) ? State::Minimized : IsZoomed(hwnd) ? State::Maximized : State::Normal;
+    record.state = state;
+    if (layer == state) return;  // the answer to our own request
+    m_bApplyingDesktopChange = true;
+    ShowWindow(hwnd, state == State::Minimized ? SW_MINIMIZE : state == State::Maximized ? SW_SHOWMAXIMIZED : SW_RESTORE);
+    // The layer takes the place the window manager gave it.
+    if (state != State::Minimized) {
+        if (Record* again = Find(hwnd); again != nullptr && again->window != nullptr) {
+            int x = 0;
+            int y = 0;
+            int w = 0;
+            int h = 0;
+            SDL_GetWindowPosition(again->window, &x, &y);
+            SDL_GetWindowSize(again->window, &w, &h);
+            SetWindowPos(hwnd, nullptr, DesktopToLayer(x - m_origin.x, m_nScale), DesktopToLayer(y - m_origin.y, m_nScale),
+                         DesktopToLayer(w, m_nScale), DesktopToLayer(h, m_nScale), SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    m_bApplyingDesktopChange = false;
 }
 
 void CSdlWindowBackend::WindowShown(HWND hwnd, bool visible) {
@@ -495,6 +553,15 @@ void CSdlWindowBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
         if (target && GetActiveWindow() != target) SetActiveWindow(target);
         break;
     }
+    case SDL_WINDOWEVENT_MINIMIZED:
+        ApplyDesktopState(*record, Record::State::Minimized);
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        ApplyDesktopState(*record, Record::State::Maximized);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        ApplyDesktopState(*record, Record::State::Normal);
+        break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // Key releases after this go elsewhere; none may stay held.
         ReleaseHeldKeys();

@@ -78,6 +78,9 @@ private:
         std::deque<SDL_Point> requestedSizes;
         Uint64 refreshAt = 0;  // SDL ticks of a full redraw still to come, 0: none
         bool wholeDirty = false;  // the whole window goes at the next flush
+        // The state the desktop was last asked for or reported: minimised
+        // and maximised windows are the window manager's to place.
+        enum class State { Normal, Minimized, Maximized } state = State::Normal;
         bool popup = false;
         std::string title;  // UTF-8, for the desktop window still to be made
     };
@@ -85,6 +88,12 @@ private:
     Record* Find(HWND hwnd);
     // Makes the desktop window of a window shown for the first time.
     bool MakeDesktopWindow(Record& record);
+    // Asks the desktop to minimise, maximise or restore the window when the
+    // layer's state changed; true when its place must not follow the
+    // layer's rectangle (a minimised window keeps its size on the desktop).
+    bool FollowLayerState(Record& record);
+    // The window manager minimised, maximised or restored a window.
+    void ApplyDesktopState(Record& record, Record::State state);
     Record* FindByWindowId(Uint32 id);
     SDL_Point DesktopPosition(const RECT& rect) const;
     void Blit(Record& record, const CSurface& pixels, const RECT& dirty);
