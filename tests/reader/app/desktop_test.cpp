@@ -1,6 +1,7 @@
 // The reader as a desktop program on the headless screen: the wheel turns
 // the pane under the pointer, a book's caption is the same however it was
-// opened, a book that cannot be opened is told in one box.
+// opened, a book that cannot be opened is told in one box, a window closed
+// maximised comes back maximised over its normal place.
 #include "frame_fixture.h"
 
 #include <platform/framework/file_dialog.h>
@@ -111,4 +112,39 @@ TEST_F(ReaderTest, RefusedBookFromTheDialogIsToldInOneBox) {
     EXPECT_EQ(afterBox, main);
     ASSERT_EQ(Reports().size(), 1u);
     EXPECT_NE(Reports()[0].find("\"" + bad + "\""), std::string::npos) << Reports()[0];
+}
+
+// Closed maximised, the window stores its normal rectangle and that it was
+// maximised; the next start shows it maximised, and restoring it gives the
+// normal rectangle back.  Closed restored, it says so.
+TEST_F(ReaderTest, MaximisedWindowComesBackMaximised) {
+    WriteSetting("LastBookName", BuildBook());
+    WriteSetting("WindowSize", "40,30,840,630");
+    Start();
+    hb->Run([&] { frame->ShowWindow(SW_SHOWMAXIMIZED); });
+    RunScript();
+    EXPECT_EQ(ReadSetting("WindowSize"), "40,30,840,630");
+    EXPECT_EQ(ReadSetting("WindowMaximized"), "1");
+
+    app.reset();
+    Start();
+    bool zoomed = false;
+    RECT restored{};
+    hb->Run([&] {
+        zoomed = frame->IsZoomed() != FALSE;
+        frame->ShowWindow(SW_RESTORE);
+        frame->GetWindowRect(&restored);
+    });
+    RunScript();
+    EXPECT_TRUE(zoomed);
+    EXPECT_EQ(restored.left, 40);
+    EXPECT_EQ(restored.top, 30);
+    EXPECT_EQ(restored.right, 840);
+    EXPECT_EQ(restored.bottom, 630);
+    EXPECT_EQ(ReadSetting("WindowMaximized"), "0");
+
+    app.reset();
+    Start();
+    hb->Run([&] { EXPECT_FALSE(frame->IsZoomed()); });
+    RunScript();
 }
