@@ -486,8 +486,10 @@ TEST_F(ReaderTest, CloseSavesThePlacementAndTheNextStartReadsIt) {
     WriteSetting("WindowSize", "10,20,610,520");
     Start();
     hb->Run([&] {
-        RECT r{};
-        frame->GetWindowRect(&r);
+        // Closed maximised, it comes back maximised over the stored place.
+        WINDOWPLACEMENT placement{};
+        ASSERT_TRUE(::GetWindowPlacement(frame->m_hWnd, &placement));
+        const RECT& r = placement.rcNormalPosition;
         EXPECT_EQ(r.left, 10);
         EXPECT_EQ(r.bottom, 520);
     });
