@@ -1,8 +1,9 @@
-// Window state and placement between the layer and the desktop, on SDL's
-// dummy video driver: a desktop window is made when its window first
-// shows, where the window is then; minimising and maximising made by the
-// window manager come back to the layer, and the layer's own minimising
-// leaves the desktop window its size.
+// Window state, placement and the keyboard between the layer and the
+// desktop, on SDL's dummy video driver: a desktop window is made when its
+// window first shows, where the window is then; minimising and maximising
+// made by the window manager come back to the layer, and the layer's own
+// minimising leaves the desktop window its size; SDL's own presses of keys
+// still held when a window takes the keyboard are no presses.
 #include <platform/sdl/sdl_backend.h>
 #include <platform/user/backend.h>
 #include <platform/user/user.h>
@@ -11,9 +12,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 namespace {
+
+std::vector<UINT> g_keys;  // WM_KEYDOWN and WM_SYSKEYDOWN seen, in order
+
+LRESULT KeyLoggingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) g_keys.push_back(static_cast<UINT>(wParam));
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
 
 void Pump() {
     for (int round = 0; round < 20; ++round) {
@@ -37,7 +48,7 @@ protected:
         setenv("TAVRIN_SCALE", "1", 1);
         ASSERT_TRUE(InstallSdlBackend()) << SDL_GetError();
         WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
+        wc.lpfnWndProc = KeyLoggingProc;
         wc.lpszClassName = "SdlStateTestWindow";
         RegisterClass(&wc);
     }
@@ -142,6 +153,40 @@ TEST_F(SdlWindowState, WindowManagerStatesComeBackAndMinimisingKeepsTheSize) {
     SDL_GetWindowSize(Desktop(), &w, &h);
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 200);
+}
+
+// A modifier pressed at once after the window took the keyboard is SDL
+// restating a key still held (an Alt from Alt+C that closed a dialog): it
+// must not reach the layer as a new press, whose release alone would open
+// the menu bar.  A press a moment later is the user's.
+TEST_F(SdlWindowState, KeysStillHeldWhenTheKeyboardComesAreNoNewPresses) {
+    m_hwnd = CreateWindow("SdlStateTestWindow", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 320, 200, nullptr,
+                          nullptr, nullptr, nullptr);
+    ASSERT_NE(m_hwnd, nullptr);
+    SetFocus(m_hwnd);
+    Pump();
+    auto pushKey = [this](SDL_Keycode key, bool down) {
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = SdlWindowId(m_hwnd);
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+    };
+    g_keys.clear();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    pushKey(SDLK_LALT, true);
+    pushKey(SDLK_LALT, false);
+    Pump();
+    EXPECT_TRUE(g_keys.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    pushKey(SDLK_LALT, true);
+    pushKey(SDLK_F5, true);
+    pushKey(SDLK_F5, false);
+    pushKey(SDLK_LALT, false);
+    Pump();
+    EXPECT_EQ(g_keys, (std::vector<UINT>{VK_MENU, VK_F5}));
 }
 
 }  // namespace

@@ -38,6 +38,9 @@ constexpr Uint64 kFrameMs = 16;
 // mapped or exposed needs no such second picture: the server's expose
 // comes after it is mapped and brings the whole picture again.
 constexpr Uint64 kSettleMs = 100;
+// How soon after a window took the keyboard SDL's own presses of the keys
+// still held arrive (they come with the focus change itself).
+constexpr Uint32 kReconcileMs = 50;
 
 // Caption-less popups are the transient kind: menus, drop-down lists.
 // Dialogs and message boxes are popups with a caption and must take the
@@ -449,6 +452,25 @@ POINT CSdlWindowBackend::MousePoint(Uint32 windowId, int x, int y) {
     return WindowPointToScreen(POINT{wx - m_origin.x, wy - m_origin.y}, x, y, m_nScale);
 }
 
+bool CSdlWindowBackend::IsFocusReconciliation(const SDL_KeyboardEvent& key, UINT vk, bool down) {
+    // When the keyboard moves to another window (without a window manager
+    // SDL moves it to every window it shows, menus included) SDL releases
+    // the keys it had down, then presses again those the keyboard still
+    // holds.  The layer has been told of the release already; a modifier
+    // pressed again at once is not a new press, and taken as one an Alt
+    // still held from Alt+C would end as an Alt pressed alone, which opens
+    // the menu bar.  Such a press, and the release that ends it, are
+    // dropped.
+    const bool modifier = vk == VK_MENU || vk == VK_CONTROL || vk == VK_SHIFT;
+    if (!modifier) return false;
+    if (down) {
+        if (key.repeat != 0 || key.timestamp > m_reconcileUntil || m_heldKeys.count(vk) != 0) return false;
+        m_reconciledKeys.insert(vk);
+        return true;
+    }
+    return m_reconciledKeys.erase(vk) != 0;
+}
+
 void CSdlWindowBackend::ReleaseHeldKeys() {
     const std::set<UINT> held = std::move(m_heldKeys);
     m_heldKeys.clear();
@@ -487,6 +509,7 @@ void CSdlWindowBackend::Translate(const SDL_Event& event) {
         const UINT vk = VirtualKeyFromSdlKey(event.key.keysym.sym);
         if (vk == 0) break;
         const bool down = event.type == SDL_KEYDOWN;
+        if (IsFocusReconciliation(event.key, vk, down)) break;
         if (down)
             m_heldKeys.insert(vk);
         else
@@ -545,6 +568,7 @@ void CSdlWindowBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
         RedrawWhole(*record);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        m_reconcileUntil = event.timestamp + kReconcileMs;
         // The desktop gave us the keyboard (a click is activated by the
         // layer itself; this is the task switcher).  A disabled owner
         // passes it on to its modal dialog.

@@ -111,6 +111,9 @@ private:
     void CloseMainWindows();
     POINT MousePoint(Uint32 windowId, int x, int y);
     void ReleaseHeldKeys();
+    // True for SDL's own press of a modifier still held when the keyboard
+    // came to a window, and for the release that ends it.
+    bool IsFocusReconciliation(const SDL_KeyboardEvent& key, UINT vk, bool down);
     SDL_Cursor* SystemCursor(SDL_SystemCursor id);
 
     int m_nScale;
@@ -120,6 +123,8 @@ private:
     std::unordered_map<Uint32, HWND> m_byWindowId;
     std::deque<SDL_Event> m_pending;  // taken from SDL, not yet translated
     std::set<UINT> m_heldKeys;
+    std::set<UINT> m_reconciledKeys;  // presses dropped as SDL's, until their release
+    Uint32 m_reconcileUntil = 0;      // SDL ticks: presses up to here may be SDL's
     Uint32 m_buttonsDown = 0;
     bool m_bApplyingDesktopChange = false;
     bool m_bRefocusActive = false;
