@@ -126,7 +126,7 @@ bool InstallSdlBackend() {
     // program says so; the recording service would report them played)
     // and beeps go to the terminal.
     ChooseQuietAudioDrivers();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) installed->sound->Open();
+    installed->sound->OpenOnFirstUse();
     installed->previousSound = SetSoundBackend(installed->sound.get());
     installed->soundInstalled = true;
     installed->windows = std::make_unique<CSdlWindowBackend>(installed->scale, installed->sound.get());
