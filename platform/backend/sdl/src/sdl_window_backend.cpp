@@ -240,9 +240,13 @@ void CSdlWindowBackend::WindowMoved(HWND hwnd, const RECT& rect) {
     }
 }
 
+CSdlWindowBackend::Record::State CSdlWindowBackend::LayerState(HWND hwnd) {
+    return IsIconic(hwnd) ? Record::State::Minimized : IsZoomed(hwnd) ? Record::State::Maximized : Record::State::Normal;
+}
+
 bool CSdlWindowBackend::FollowLayerState(Record& record) {
     using State = Record::State;
-    const State now = IsIconic(record.hwnd) ? State::Minimized : IsZoomed(record.hwnd) ? State::Maximized : State::Normal;
+    const State now = LayerState(record.hwnd);
     if (now == record.state) return now == State::Minimized;
     SDL_BACKEND_TRACE("state of %p: %d", static_cast<void*>(record.hwnd), static_cast<int>(now));
     record.state = now;
@@ -267,7 +271,7 @@ bool CSdlWindowBackend::FollowLayerState(Record& record) {
 void CSdlWindowBackend::ApplyDesktopState(Record& record, Record::State state) {
     using State = Record::State;
     const HWND hwnd = record.hwnd;
-    const State layer = IsIconic(hwnd) ? State::Minimized : IsZoomed(hwnd) ? State::Maximized : State::Normal;
+    const State layer = LayerState(hwnd);
     record.state = state;
     if (layer == state) return;  // the answer to our own request
     m_bApplyingDesktopChange = true;

@@ -92,6 +92,7 @@ private:
     // layer's state changed; true when its place must not follow the
     // layer's rectangle (a minimised window keeps its size on the desktop).
     bool FollowLayerState(Record& record);
+    static Record::State LayerState(HWND hwnd);
     // The window manager minimised, maximised or restored a window.
     void ApplyDesktopState(Record& record, Record::State state);
     Record* FindByWindowId(Uint32 id);
