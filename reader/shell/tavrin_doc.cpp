@@ -189,6 +189,8 @@ void CTavrinDoc::RefuseBook(const std::string& datPath, const std::string& reaso
     const std::string alerts = shell::TakeAlerts();
     if (!alerts.empty()) text += "\n\n" + alerts;
     shell::ReportToUser(text, nullptr);
+    // The box names the book and why: the framework adds no second one.
+    NoteFailureReported();
 }
 
 BOOL CTavrinDoc::OnOpenDocument(LPCSTR lpszPathName) {

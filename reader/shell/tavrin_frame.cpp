@@ -190,6 +190,11 @@ void CTavrinFrame::PlaceFromProfile() {
         rect = RECT{0, 0, width, height * 4 / 5};
     }
     MoveWindow(&rect);
+    // A window closed maximised comes back maximised, over the rectangle
+    // above as its normal place; the first show of the main window is the
+    // framework's, which takes the show state from the application.
+    if (ReadIniInt("Settings", "WindowMaximized") == 1)
+        if (CWinApp* app = AfxGetApp()) app->m_nCmdShow = SW_SHOWMAXIMIZED;
 }
 
 BOOL CTavrinFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
@@ -210,7 +215,10 @@ void CTavrinFrame::OnClose() {
 }
 
 void CTavrinFrame::SaveSettings() {
-    // The stored rectangle is the normal one, not the maximised or minimised.
+    // The stored rectangle is the normal one, not the maximised or minimised;
+    // whether it was maximised is kept beside it.  A minimised window comes
+    // back restored.
+    const bool maximised = IsZoomed() != FALSE;
     if (IsZoomed() || IsIconic()) {
         ShowWindow(SW_RESTORE);
         UpdateWindow();
@@ -221,6 +229,7 @@ void CTavrinFrame::SaveSettings() {
     value.Format("%d,%d,%d,%d", static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.right),
                  static_cast<int>(rect.bottom));
     WriteIniString("Settings", "WindowSize", value);
+    WriteIniString("Settings", "WindowMaximized", maximised ? "1" : "0");
     value.Format("%d", m_wndSplitter.m_nContentWidth);
     WriteIniString("Settings", "ContentWidth", value);
 }

@@ -174,18 +174,21 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
         }
     } else {
         const CString path = lpszPathName;
+        document->m_bFailureReported = FALSE;
         if (!document->OnOpenDocument(path)) {
-            // Nothing was opened: say so, and leave the document as it was.
-            CString prompt = "The file could not be opened:\n";
-            prompt += path;
-            AfxMessageBox(prompt, MB_OK | MB_ICONEXCLAMATION);
-            if (createdFrame) {
-                undoCreation();
-                return nullptr;
+            // Nothing was opened: say so (once: a document may have said
+            // why already), and leave the document as it was.
+            if (!document->m_bFailureReported) {
+                CString prompt = "The file could not be opened:\n";
+                prompt += path;
+                AfxMessageBox(prompt, MB_OK | MB_ICONEXCLAMATION);
             }
+            document->m_bFailureReported = FALSE;
+            if (createdFrame) undoCreation();
             return nullptr;
         }
-        document->SetPathName(path);
+        // A document that took the path itself chose its title with it.
+        if (document->GetPathName() != path) document->SetPathName(path);
     }
 
     CWinApp* app = AfxGetApp();

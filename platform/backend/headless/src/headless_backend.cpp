@@ -36,6 +36,7 @@ void CHeadlessBackend::Uninstall() {
 
 void CHeadlessBackend::Reset() {
     m_steps.clear();
+    m_bHolding = false;
     m_nBeeps = 0;
     m_strClipboard.clear();
     m_bClipboardHasText = false;
@@ -132,6 +133,13 @@ void CHeadlessBackend::MoveMouse(POINT screen) {
     m_steps.push_back([screen] { InjectMouseMove(screen); });
 }
 
+void CHeadlessBackend::Wheel(POINT screen, int notches) {
+    m_steps.push_back([screen, notches] {
+        InjectMouseMove(screen);
+        InjectMouseWheel(screen, notches * 120);
+    });
+}
+
 void CHeadlessBackend::Key(UINT virtualKey, bool shift, bool ctrl, bool alt) {
     m_steps.push_back([virtualKey, shift, ctrl, alt] {
         if (shift) InjectKey(VK_SHIFT, true);
@@ -150,6 +158,13 @@ void CHeadlessBackend::Type(const std::string& utf8) {
 }
 
 void CHeadlessBackend::Run(std::function<void()> step) { m_steps.push_back(std::move(step)); }
+
+void CHeadlessBackend::Hold(DWORD ms) {
+    m_steps.push_back([this, ms] {
+        m_dwHoldUntil = GetTickCount() + ms;
+        m_bHolding = true;
+    });
+}
 
 bool CHeadlessBackend::RunNextStep() {
     if (m_steps.empty()) return false;
@@ -206,6 +221,17 @@ std::string CHeadlessBackend::WindowTitle(HWND hwnd) const {
 // program really waits, so idle-time work between steps still happens.
 bool CHeadlessBackend::WaitForInput(DWORD timeoutMs) {
     if (timeoutMs == 0) return false;
+    if (m_bHolding) {
+        const auto left = static_cast<int32_t>(m_dwHoldUntil - GetTickCount());
+        if (left > 0) {
+            // Told nothing arrived, the program delivers its due timers and
+            // waits again.
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<DWORD>(timeoutMs, static_cast<DWORD>(left))));
+            m_dwStarvedSince = 0;
+            return true;
+        }
+        m_bHolding = false;
+    }
     if (RunNextStep()) {
         m_dwStarvedSince = 0;
         return true;

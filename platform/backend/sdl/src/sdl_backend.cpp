@@ -52,6 +52,36 @@ void ChooseQuietAudioDrivers() {
     if (!AlsaMayHaveDevice()) SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire,dsp");
 }
 
+// libdbus starts a session bus of its own (dbus-launch, looked for along
+// PATH) when the session has none, which is how a program runs under Xvfb
+// or from a bare console.  SDL asks for the session bus while its video
+// starts (the input-method and screen-saver services live there); without
+// a session bus neither service exists, so the answer "no bus" costs
+// nothing and saves the launch.  SDL remembers the failure, so the address
+// is only needed while it starts; started programs get the environment as
+// it was.
+class CNoBusLaunch {
+public:
+    CNoBusLaunch() {
+        const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (address != nullptr && address[0] != '\0') return;
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        std::error_code error;
+        if (runtime != nullptr && runtime[0] != '\0' &&
+            std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", error))
+            return;
+        m_bSet = setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1) == 0;
+    }
+    ~CNoBusLaunch() {
+        if (m_bSet) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    CNoBusLaunch(const CNoBusLaunch&) = delete;
+    CNoBusLaunch& operator=(const CNoBusLaunch&) = delete;
+
+private:
+    bool m_bSet = false;
+};
+
 float DisplayDpi() {
     float diagonal = 0;
     if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) != 0) return 0;
@@ -73,6 +103,12 @@ bool InstallSdlBackend() {
     // layer's own activation expects.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Window pixels go to a plain surface of the window system.  SDL would
+    // otherwise put them through an OpenGL texture, which on a machine
+    // without a GPU loads a software GL driver and its compiler: tens of
+    // megabytes and most of the start-up time, for the same picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    CNoBusLaunch noBusLaunch;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // Without a desktop SDL falls back to drivers that show nothing; only
     // someone who asks for one by name (tests) gets it.
@@ -90,7 +126,7 @@ bool InstallSdlBackend() {
     // program says so; the recording service would report them played)
     // and beeps go to the terminal.
     ChooseQuietAudioDrivers();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) installed->sound->Open();
+    installed->sound->OpenOnFirstUse();
     installed->previousSound = SetSoundBackend(installed->sound.get());
     installed->soundInstalled = true;
     installed->windows = std::make_unique<CSdlWindowBackend>(installed->scale, installed->sound.get());

@@ -183,6 +183,14 @@ bool CSdlSound::Open() {
     return true;
 }
 
+bool CSdlSound::Ready() {
+    if (m_bOpenLater) {
+        m_bOpenLater = false;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) Open();
+    }
+    return m_device != 0;
+}
+
 void CSdlSound::Close() {
     if (!m_device) return;
     SDL_CloseAudioDevice(m_device);
@@ -215,7 +223,7 @@ bool CSdlSound::Queue(const std::vector<uint8_t>& samples, bool wait) {
 }
 
 bool CSdlSound::Beep() {
-    if (!m_device) return false;
+    if (!Ready()) return false;
     // 120 ms of a quiet 880 Hz tone, faded in and out so that it does not
     // click.
     constexpr double kFrequency = 880;
@@ -233,7 +241,7 @@ bool CSdlSound::Beep() {
 }
 
 bool CSdlSound::Play(const SoundRequest& request) {
-    if (!m_device) return false;
+    if (!Ready()) return false;
     if (request.isDefault) return Beep();
     std::vector<uint8_t> samples;
     if (!ConvertWaveSamples(request.wave, m_format, &samples)) {

@@ -5,6 +5,7 @@
 #include <platform/sdl/sdl_sound.h>
 #include <platform/sdl/ui_scale.h>
 #include <platform/user/input.h>
+#include <platform/user/text_encoding.h>
 #include <platform/user/user.h>
 
 #include "quit_signals.h"
@@ -31,10 +32,15 @@ namespace {
 constexpr std::size_t kRememberedRequests = 16;
 constexpr int kMaxEventsPerWait = 512;
 constexpr Uint64 kFrameMs = 16;
-// How long after a desktop window was shown, resized or exposed it is shown
-// once more: the X server may still clear a window it maps or resizes
-// after the first picture reached it, without a further expose.
+// How long after the desktop resized a window it is shown once more: the
+// window manager may still be resizing it (and clearing what it shows)
+// after the first picture at the new size reached it.  A window that is
+// mapped or exposed needs no such second picture: the server's expose
+// comes after it is mapped and brings the whole picture again.
 constexpr Uint64 kSettleMs = 100;
+// How soon after a window took the keyboard SDL's own presses of the keys
+// still held arrive (they come with the focus change itself).
+constexpr Uint32 kReconcileMs = 50;
 
 // Caption-less popups are the transient kind: menus, drop-down lists.
 // Dialogs and message boxes are popups with a caption and must take the
@@ -107,7 +113,8 @@ void CSdlWindowBackend::AdoptExistingWindows() {
 }
 
 void CSdlWindowBackend::DropAllWindows() {
-    for (auto& [hwnd, record] : m_records) SDL_DestroyWindow(record.window);
+    for (auto& [hwnd, record] : m_records)
+        if (record.window) SDL_DestroyWindow(record.window);
     m_records.clear();
     m_byWindowId.clear();
 }
@@ -139,23 +146,47 @@ SIZE CSdlWindowBackend::ScreenSize() {
 
 void CSdlWindowBackend::WindowCreated(HWND hwnd, const RECT& rect, bool popup) {
     if (Find(hwnd)) return;
-    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
-    if (IsTransientPopup(hwnd, popup)) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
-    const SDL_Point at = DesktopPosition(rect);
-    const int width = Side(rect.right - rect.left, m_nScale);
-    const int height = Side(rect.bottom - rect.top, m_nScale);
-    char title[256] = "";
-    GetWindowText(hwnd, title, static_cast<int>(sizeof(title)));
-    SDL_Window* window = SDL_CreateWindow(title, at.x, at.y, width, height, flags);
-    if (!window) return;  // the window lives on, unseen
-    SDL_BACKEND_TRACE("created %p as %u at %d,%d %dx%d%s", static_cast<void*>(hwnd), SDL_GetWindowID(window), at.x, at.y,
-              width, height, (flags & SDL_WINDOW_POPUP_MENU) ? " (transient)" : "");
+    // The desktop window is made when the window is first shown, at the
+    // place and size it has by then: a frame placed from the profile, or a
+    // dialog centred on its owner, is never made at one place and moved.
     Record record;
     record.hwnd = hwnd;
-    record.window = window;
     record.rect = rect;
-    m_byWindowId[SDL_GetWindowID(window)] = hwnd;
+    record.popup = popup;
+    char title[256] = "";
+    GetWindowText(hwnd, title, static_cast<int>(sizeof(title)));
+    record.title = MixedToUtf8(title);
     m_records.emplace(hwnd, std::move(record));
+}
+
+bool CSdlWindowBackend::MakeDesktopWindow(Record& record) {
+    if (record.window) return true;
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+    if (IsTransientPopup(record.hwnd, record.popup))
+        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+    // A window first shown maximised (a frame placed from the profile) is
+    // made so: the window manager must not take it for a normal one.
+    if (IsZoomed(record.hwnd)) {
+        flags |= SDL_WINDOW_MAXIMIZED;
+        record.state = Record::State::Maximized;
+    } else if (IsIconic(record.hwnd)) {
+        flags |= SDL_WINDOW_MINIMIZED;
+        record.state = Record::State::Minimized;
+    }
+    const SDL_Point at = DesktopPosition(record.rect);
+    const int width = Side(record.rect.right - record.rect.left, m_nScale);
+    const int height = Side(record.rect.bottom - record.rect.top, m_nScale);
+    SDL_Window* window = SDL_CreateWindow(record.title.c_str(), at.x, at.y, width, height, flags);
+    if (!window) return false;  // the window lives on, unseen
+    SDL_BACKEND_TRACE("created %p as %u at %d,%d %dx%d%s", static_cast<void*>(record.hwnd), SDL_GetWindowID(window),
+                      at.x, at.y, width, height, (flags & SDL_WINDOW_POPUP_MENU) ? " (transient)" : "");
+    // The desktop reports the place and size it was made at like any
+    // other move; they are ours, not the desktop's.
+    Remember(record.requestedPositions, at);
+    Remember(record.requestedSizes, SDL_Point{width, height});
+    record.window = window;
+    m_byWindowId[SDL_GetWindowID(window)] = record.hwnd;
+    return true;
 }
 
 void CSdlWindowBackend::WindowDestroyed(HWND hwnd) {
@@ -164,9 +195,11 @@ void CSdlWindowBackend::WindowDestroyed(HWND hwnd) {
     // A window that had the keyboard leaves the desktop without a focus
     // when no window manager hands it on (or hands it to another program):
     // the window the layer has active then asks for it at the next wait.
-    if (SDL_GetKeyboardFocus() == record->window) m_bRefocusActive = true;
-    m_byWindowId.erase(SDL_GetWindowID(record->window));
-    SDL_DestroyWindow(record->window);
+    if (record->window) {
+        if (SDL_GetKeyboardFocus() == record->window) m_bRefocusActive = true;
+        m_byWindowId.erase(SDL_GetWindowID(record->window));
+        SDL_DestroyWindow(record->window);
+    }
     m_records.erase(hwnd);
 }
 
@@ -187,11 +220,13 @@ void CSdlWindowBackend::WindowMoved(HWND hwnd, const RECT& rect) {
         rect.right - rect.left != record->rect.right - record->rect.left || rect.bottom - rect.top != record->rect.bottom - record->rect.top;
     const bool moved = rect.left != record->rect.left || rect.top != record->rect.top;
     record->rect = rect;
+    if (!record->window) return;  // made where the window is when shown
     SDL_BACKEND_TRACE("moved %p to %d,%d %dx%d%s", static_cast<void*>(hwnd), static_cast<int>(rect.left),
               static_cast<int>(rect.top), static_cast<int>(rect.right - rect.left),
               static_cast<int>(rect.bottom - rect.top), m_bApplyingDesktopChange ? " (by the desktop)" : "");
     // A change the desktop made and the layer now follows is not sent back.
     if (m_bApplyingDesktopChange) return;
+    if (FollowLayerState(*record)) return;
     if (moved) {
         const SDL_Point at = DesktopPosition(rect);
         Remember(record->requestedPositions, at);
@@ -205,15 +240,67 @@ void CSdlWindowBackend::WindowMoved(HWND hwnd, const RECT& rect) {
     }
 }
 
+CSdlWindowBackend::Record::State CSdlWindowBackend::LayerState(HWND hwnd) {
+    return IsIconic(hwnd) ? Record::State::Minimized : IsZoomed(hwnd) ? Record::State::Maximized : Record::State::Normal;
+}
+
+bool CSdlWindowBackend::FollowLayerState(Record& record) {
+    using State = Record::State;
+    const State now = LayerState(record.hwnd);
+    if (now == record.state) return now == State::Minimized;
+    SDL_BACKEND_TRACE("state of %p: %d", static_cast<void*>(record.hwnd), static_cast<int>(now));
+    record.state = now;
+    switch (now) {
+    case State::Minimized:
+        // The layer's icon-sized rectangle is not the desktop's business.
+        SDL_MinimizeWindow(record.window);
+        return true;
+    case State::Maximized:
+        // The window manager sizes it and reports the size, which the layer
+        // then takes; without one the layer's own full-screen rectangle
+        // below is what shows.
+        SDL_MaximizeWindow(record.window);
+        return false;
+    case State::Normal:
+        SDL_RestoreWindow(record.window);
+        return false;
+    }
+    return false;
+}
+
+void CSdlWindowBackend::ApplyDesktopState(Record& record, Record::State state) {
+    using State = Record::State;
+    const HWND hwnd = record.hwnd;
+    const State layer = LayerState(hwnd);
+    record.state = state;
+    if (layer == state) return;  // the answer to our own request
+    m_bApplyingDesktopChange = true;
+    ShowWindow(hwnd, state == State::Minimized ? SW_MINIMIZE : state == State::Maximized ? SW_SHOWMAXIMIZED : SW_RESTORE);
+    // The layer takes the place the window manager gave it.
+    if (state != State::Minimized) {
+        if (Record* again = Find(hwnd); again != nullptr && again->window != nullptr) {
+            int x = 0;
+            int y = 0;
+            int w = 0;
+            int h = 0;
+            SDL_GetWindowPosition(again->window, &x, &y);
+            SDL_GetWindowSize(again->window, &w, &h);
+            SetWindowPos(hwnd, nullptr, DesktopToLayer(x - m_origin.x, m_nScale), DesktopToLayer(y - m_origin.y, m_nScale),
+                         DesktopToLayer(w, m_nScale), DesktopToLayer(h, m_nScale), SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    m_bApplyingDesktopChange = false;
+}
+
 void CSdlWindowBackend::WindowShown(HWND hwnd, bool visible) {
     Record* record = Find(hwnd);
     if (!record || record->visible == visible) return;
+    if (visible && !MakeDesktopWindow(*record)) return;
     record->visible = visible;
     SDL_BACKEND_TRACE("%s %p", visible ? "shown" : "hidden", static_cast<void*>(hwnd));
     if (visible) {
         SDL_ShowWindow(record->window);
         RedrawWhole(*record);
-        ScheduleRefresh(*record);
     } else {
         // As when a window goes: a hidden window (a list dropped down and
         // closed again) takes the keyboard with it.
@@ -235,7 +322,10 @@ void CSdlWindowBackend::WindowRaised(HWND hwnd) {
 }
 
 void CSdlWindowBackend::WindowTitleChanged(HWND hwnd, const std::string& utf8Title) {
-    if (Record* record = Find(hwnd)) SDL_SetWindowTitle(record->window, utf8Title.c_str());
+    Record* record = Find(hwnd);
+    if (!record) return;
+    record->title = utf8Title;
+    if (record->window) SDL_SetWindowTitle(record->window, utf8Title.c_str());
 }
 
 void CSdlWindowBackend::Blit(Record& record, const CSurface& pixels, const RECT& dirty) {
@@ -244,7 +334,7 @@ void CSdlWindowBackend::Blit(Record& record, const CSurface& pixels, const RECT&
     const int top = std::max(0, static_cast<int>(dirty.top));
     const int right = std::min(pixels.Width(), static_cast<int>(dirty.right));
     const int bottom = std::min(pixels.Height(), static_cast<int>(dirty.bottom));
-    if (left >= right || top >= bottom) return;
+    if (left >= right || top >= bottom || !record.window) return;
     SDL_Surface* target = SDL_GetWindowSurface(record.window);
     if (!target) return;
     // SDL only reads the source of a blit; the wrapper borrows the pixels.
@@ -260,13 +350,14 @@ void CSdlWindowBackend::Blit(Record& record, const CSurface& pixels, const RECT&
     if (failed == 0) record.dirty.push_back(to);
 }
 
-void CSdlWindowBackend::RedrawWhole(Record& record) {
-    const CSurface* pixels = GetWindowSurface(record.hwnd);
-    if (pixels) Blit(record, *pixels, RECT{0, 0, pixels->Width(), pixels->Height()});
-}
+// The whole window goes to the desktop at the next flush, with the pixels
+// it has then: a window just shown has not painted yet, and one picture
+// after its paints is all the desktop needs to see.
+void CSdlWindowBackend::RedrawWhole(Record& record) { record.wholeDirty = true; }
 
 void CSdlWindowBackend::Present(HWND hwnd, const CSurface& pixels, const RECT& dirty) {
-    if (Record* record = Find(hwnd)) Blit(*record, pixels, dirty);
+    // Parts of a window whose whole picture is still to go wait for it.
+    if (Record* record = Find(hwnd); record && !record->wholeDirty) Blit(*record, pixels, dirty);
     // A program busy for a long while (pumping with PeekMessage, painting
     // progress) does not wait for input; it still shows about one frame
     // in every 16 ms.
@@ -276,6 +367,12 @@ void CSdlWindowBackend::Present(HWND hwnd, const CSurface& pixels, const RECT& d
 void CSdlWindowBackend::Flush() {
     m_lastFlush = SDL_GetTicks64();
     for (auto& [hwnd, record] : m_records) {
+        if (record.wholeDirty && record.visible) {
+            record.wholeDirty = false;
+            record.dirty.clear();
+            if (const CSurface* pixels = GetWindowSurface(record.hwnd))
+                Blit(record, *pixels, RECT{0, 0, pixels->Width(), pixels->Height()});
+        }
         if (record.dirty.empty()) continue;
         if (record.visible) {
             // Many small rectangles cost more than one that holds them all.
@@ -367,6 +464,25 @@ POINT CSdlWindowBackend::MousePoint(Uint32 windowId, int x, int y) {
     return WindowPointToScreen(POINT{wx - m_origin.x, wy - m_origin.y}, x, y, m_nScale);
 }
 
+bool CSdlWindowBackend::IsFocusReconciliation(const SDL_KeyboardEvent& key, UINT vk, bool down) {
+    // When the keyboard moves to another window (without a window manager
+    // SDL moves it to every window it shows, menus included) SDL releases
+    // the keys it had down, then presses again those the keyboard still
+    // holds.  The layer has been told of the release already; a modifier
+    // pressed again at once is not a new press, and taken as one an Alt
+    // still held from Alt+C would end as an Alt pressed alone, which opens
+    // the menu bar.  Such a press, and the release that ends it, are
+    // dropped.
+    const bool modifier = vk == VK_MENU || vk == VK_CONTROL || vk == VK_SHIFT;
+    if (!modifier) return false;
+    if (down) {
+        if (key.repeat != 0 || key.timestamp > m_reconcileUntil || m_heldKeys.count(vk) != 0) return false;
+        m_reconciledKeys.insert(vk);
+        return true;
+    }
+    return m_reconciledKeys.erase(vk) != 0;
+}
+
 void CSdlWindowBackend::ReleaseHeldKeys() {
     const std::set<UINT> held = std::move(m_heldKeys);
     m_heldKeys.clear();
@@ -405,6 +521,7 @@ void CSdlWindowBackend::Translate(const SDL_Event& event) {
         const UINT vk = VirtualKeyFromSdlKey(event.key.keysym.sym);
         if (vk == 0) break;
         const bool down = event.type == SDL_KEYDOWN;
+        if (IsFocusReconciliation(event.key, vk, down)) break;
         if (down)
             m_heldKeys.insert(vk);
         else
@@ -461,9 +578,9 @@ void CSdlWindowBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         RedrawWhole(*record);
-        ScheduleRefresh(*record);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        m_reconcileUntil = event.timestamp + kReconcileMs;
         // The desktop gave us the keyboard (a click is activated by the
         // layer itself; this is the task switcher).  A disabled owner
         // passes it on to its modal dialog.
@@ -472,6 +589,15 @@ void CSdlWindowBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
         if (target && GetActiveWindow() != target) SetActiveWindow(target);
         break;
     }
+    case SDL_WINDOWEVENT_MINIMIZED:
+        ApplyDesktopState(*record, Record::State::Minimized);
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        ApplyDesktopState(*record, Record::State::Maximized);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        ApplyDesktopState(*record, Record::State::Normal);
+        break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // Key releases after this go elsewhere; none may stay held.
         ReleaseHeldKeys();

@@ -26,6 +26,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -67,7 +68,7 @@ public:
 private:
     struct Record {
         HWND hwnd = nullptr;
-        SDL_Window* window = nullptr;
+        SDL_Window* window = nullptr;  // null until first shown
         RECT rect{};  // layer screen coordinates
         bool visible = false;
         std::vector<SDL_Rect> dirty;  // desktop pixels inside the window
@@ -77,9 +78,24 @@ private:
         std::deque<SDL_Point> requestedPositions;
         std::deque<SDL_Point> requestedSizes;
         Uint64 refreshAt = 0;  // SDL ticks of a full redraw still to come, 0: none
+        bool wholeDirty = false;  // the whole window goes at the next flush
+        // The state the desktop was last asked for or reported: minimised
+        // and maximised windows are the window manager's to place.
+        enum class State { Normal, Minimized, Maximized } state = State::Normal;
+        bool popup = false;
+        std::string title;  // UTF-8, for the desktop window still to be made
     };
 
     Record* Find(HWND hwnd);
+    // Makes the desktop window of a window shown for the first time.
+    bool MakeDesktopWindow(Record& record);
+    // Asks the desktop to minimise, maximise or restore the window when the
+    // layer's state changed; true when its place must not follow the
+    // layer's rectangle (a minimised window keeps its size on the desktop).
+    bool FollowLayerState(Record& record);
+    static Record::State LayerState(HWND hwnd);
+    // The window manager minimised, maximised or restored a window.
+    void ApplyDesktopState(Record& record, Record::State state);
     Record* FindByWindowId(Uint32 id);
     SDL_Point DesktopPosition(const RECT& rect) const;
     void Blit(Record& record, const CSurface& pixels, const RECT& dirty);
@@ -97,6 +113,9 @@ private:
     void CloseMainWindows();
     POINT MousePoint(Uint32 windowId, int x, int y);
     void ReleaseHeldKeys();
+    // True for SDL's own press of a modifier still held when the keyboard
+    // came to a window, and for the release that ends it.
+    bool IsFocusReconciliation(const SDL_KeyboardEvent& key, UINT vk, bool down);
     SDL_Cursor* SystemCursor(SDL_SystemCursor id);
 
     int m_nScale;
@@ -106,6 +125,8 @@ private:
     std::unordered_map<Uint32, HWND> m_byWindowId;
     std::deque<SDL_Event> m_pending;  // taken from SDL, not yet translated
     std::set<UINT> m_heldKeys;
+    std::set<UINT> m_reconciledKeys;  // presses dropped as SDL's, until their release
+    Uint32 m_reconcileUntil = 0;      // SDL ticks: presses up to here may be SDL's
     Uint32 m_buttonsDown = 0;
     bool m_bApplyingDesktopChange = false;
     bool m_bRefocusActive = false;

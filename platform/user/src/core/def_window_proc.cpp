@@ -1,5 +1,6 @@
 // What a window does with a message its procedure leaves alone.
 #include "sibling_seams.h"
+#include "system_menu.h"
 #include "user_internal.h"
 #include "window_internal.h"
 
@@ -142,7 +143,21 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+        case SC_MOVE:
+        case SC_SIZE:
+            if (IsTopLevel(w) && SystemCommandApplies(hwnd, wParam & 0xFFF0))
+                KeyboardMoveSize(hwnd, (wParam & 0xFFF0) == SC_SIZE);
+            break;
         case SC_KEYMENU: {
+            // Alt+Space: the system menu, below the caption's left end.
+            if (lParam == ' ') {
+                const HWND top = TopLevelOf(hwnd);
+                const Window* t = GetWindowObject(top);
+                if (t == nullptr || (t->style & WS_SYSMENU) == 0 || !HasCaption(t->style)) break;
+                const NonClientLayout layout = LayOutNonClient(t, t->rect.right - t->rect.left, t->rect.bottom - t->rect.top);
+                TrackSystemMenu(top, POINT{t->rect.left + layout.caption.left, t->rect.top + layout.caption.bottom + 1});
+                break;
+            }
             const HWND owner = MenuOwnerFor(hwnd);
             const HMENU menu = SeamMenuOfWindow(owner);
             if (menu == nullptr) break;
@@ -173,7 +188,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             SendMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
     case WM_SYSCHAR:
-        if ((lParam & KF_ALTDOWN_BIT) != 0 && wParam != VK_TAB && wParam != VK_ESCAPE && wParam != ' ') {
+        if ((lParam & KF_ALTDOWN_BIT) != 0 && wParam == ' ') {
+            SendMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        } else if ((lParam & KF_ALTDOWN_BIT) != 0 && wParam != VK_TAB && wParam != VK_ESCAPE) {
             const char letter = static_cast<char>(std::tolower(static_cast<int>(wParam & 0xFF)));
             if (!OpenMenuByMnemonic(MenuOwnerFor(hwnd), letter)) UserBeep();
         }

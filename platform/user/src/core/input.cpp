@@ -245,6 +245,24 @@ HWND KeyTarget() {
     return nullptr;
 }
 
+// The wheel turns what is under the pointer, as on the desktop, so that a
+// pane scrolls without being clicked first.  While the mouse is captured
+// (a drag, a menu) or the pointer is over a disabled window (the owner of
+// a modal dialog), over nothing of ours or over a window that shows
+// nothing (minimised), it goes to the keyboard's window as keys do.
+HWND WheelTarget(POINT screen) {
+    const UserState& u = User();
+    if (u.capture == nullptr || GetWindowObject(u.capture) == nullptr) {
+        const HitResult under = HitTestScreen(screen);
+        const Window* w = GetWindowObject(under.hwnd);
+        const Window* top = GetWindowObject(TopLevelOf(under.hwnd));
+        if (w != nullptr && !under.disabled && under.hit != HTNOWHERE && under.hit != HTERROR && top != nullptr &&
+            (top->style & WS_DISABLED) == 0 && !top->minimized)
+            return under.hwnd;
+    }
+    return KeyTarget();
+}
+
 bool ConvertKey(InputEvent& ev) {
     InputState& in = Input();
     const bool wasDown = in.keys[ev.vk & 0xFF] < 0;
@@ -275,7 +293,7 @@ bool Convert(InputEvent& ev) {
     case InputEvent::Kind::Move:
     case InputEvent::Kind::Button: return ConvertMouse(ev);
     case InputEvent::Kind::Wheel: {
-        const HWND target = KeyTarget();
+        const HWND target = WheelTarget(ev.pt);
         if (target == nullptr) return false;
         ev.msg.hwnd = target;
         ev.msg.message = WM_MOUSEWHEEL;

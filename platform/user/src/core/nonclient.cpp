@@ -1,8 +1,10 @@
-// The non-client area: frame, caption with its close box, menu bar and the
-// window's own scroll bars; its hit testing and what a press on each part
-// does (moving, sizing, scrolling, closing, opening the menu).
+// The non-client area: frame, caption with its boxes (system menu,
+// minimise, maximise or restore, close), menu bar and the window's own
+// scroll bars; its hit testing and what a press on each part does (moving,
+// sizing, scrolling, the boxes' commands, opening the menus).
 #include "scroll_bar_look.h"
 #include "sibling_seams.h"
+#include "system_menu.h"
 #include "user_internal.h"
 #include "window_internal.h"
 
@@ -40,9 +42,26 @@ NonClientLayout LayOutNonClient(const Window* w, int width, int height) {
     RECT r{layout.frame, layout.frame, width - layout.frame, height - layout.frame};
     if (HasCaption(w->style)) {
         const int captionHeight = GetSystemMetrics(SM_CYCAPTION);
-        layout.caption = RECT{r.left, r.top, r.right, r.top + captionHeight - 1};
-        if ((w->style & WS_SYSMENU) != 0)
-            layout.closeBox = RECT{std::max(r.left, r.right - (captionHeight - 1)), r.top, r.right, r.top + captionHeight - 1};
+        const int side = captionHeight - 1;
+        layout.caption = RECT{r.left, r.top, r.right, r.top + side};
+        if ((w->style & WS_SYSMENU) != 0) {
+            // Boxes from the right, each with a line at its left; they
+            // never reach past the caption's left end.
+            int right = r.right;
+            auto box = [&](RECT* target) {
+                *target = RECT{std::max(r.left, right - side), r.top, right, r.top + side};
+                right = std::max(r.left, static_cast<int>(target->left) - 1);
+            };
+            box(&layout.closeBox);
+            // Windows with a minimise or maximise box are the program's
+            // frames: they also show the system menu's box at the left.
+            // (For child windows these style bits mean group and tab stop.)
+            const bool frame = (w->style & WS_CHILD) == 0 && (w->style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0;
+            if (frame && (w->style & WS_MAXIMIZEBOX) != 0) box(&layout.maxBox);
+            if (frame && (w->style & WS_MINIMIZEBOX) != 0) box(&layout.minBox);
+            if (frame && right - r.left > side)
+                layout.sysMenuBox = RECT{r.left, r.top, r.left + side, r.top + side};
+        }
         r.top += captionHeight;  // the caption and the line below it
     }
     const int menuHeight = MenuBarHeightFor(const_cast<Window*>(w), width);
@@ -99,26 +118,70 @@ void DrawFrame(HDC hdc, const Window* w, int width, int height, int frame) {
     FrameRect(hdc, &inner, GetSysColorBrush(COLOR_WINDOWFRAME));
 }
 
+enum class BoxGlyph { Close, Minimize, Maximize, Restore, SystemMenu };
+
+// A caption box: a button face with a line on its inner side and its
+// glyph in the button-text colour.
+void DrawCaptionBox(HDC hdc, const RECT& box, BoxGlyph glyph) {
+    if (IsEmpty(box)) return;
+    Fill(hdc, box, COLOR_BTNFACE);
+    if (glyph == BoxGlyph::SystemMenu)
+        Fill(hdc, RECT{box.right, box.top, box.right + 1, box.bottom}, COLOR_WINDOWFRAME);
+    else
+        Fill(hdc, RECT{box.left - 1, box.top, box.left, box.bottom}, COLOR_WINDOWFRAME);
+    const int inset = 5;
+    const RECT inner{box.left + inset, box.top + inset, box.right - inset, box.bottom - inset};
+    switch (glyph) {
+    case BoxGlyph::Close: {
+        HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
+        HPEN old = SelectObject(hdc, pen);
+        for (int d = 0; d < 2; ++d) {
+            Line(hdc, inner.left + d, inner.top, inner.right + d, inner.bottom);
+            Line(hdc, inner.right - 1 + d, inner.top, inner.left - 1 + d, inner.bottom);
+        }
+        SelectObject(hdc, old);
+        DeleteObject(pen);
+        break;
+    }
+    case BoxGlyph::Minimize:
+        Fill(hdc, RECT{inner.left, inner.bottom - 2, inner.right, inner.bottom}, COLOR_BTNTEXT);
+        break;
+    case BoxGlyph::Maximize: {
+        FrameRect(hdc, &inner, GetSysColorBrush(COLOR_BTNTEXT));
+        Fill(hdc, RECT{inner.left, inner.top, inner.right, inner.top + 2}, COLOR_BTNTEXT);
+        break;
+    }
+    case BoxGlyph::Restore: {
+        // Two windows, the front one lower left.
+        const int shift = std::max(2, static_cast<int>(inner.right - inner.left) / 4);
+        const RECT back{inner.left + shift, inner.top, inner.right, inner.bottom - shift};
+        const RECT front{inner.left, inner.top + shift, inner.right - shift, inner.bottom};
+        FrameRect(hdc, &back, GetSysColorBrush(COLOR_BTNTEXT));
+        Fill(hdc, front, COLOR_BTNFACE);
+        FrameRect(hdc, &front, GetSysColorBrush(COLOR_BTNTEXT));
+        Fill(hdc, RECT{front.left, front.top, front.right, front.top + 2}, COLOR_BTNTEXT);
+        break;
+    }
+    case BoxGlyph::SystemMenu: {
+        const int middle = (box.top + box.bottom) / 2;
+        Fill(hdc, RECT{inner.left - 1, middle - 1, inner.right + 1, middle + 2}, COLOR_BTNTEXT);
+        break;
+    }
+    }
+}
+
 void DrawCaption(HDC hdc, const Window* w, const NonClientLayout& layout) {
     RECT caption = layout.caption;
     Fill(hdc, caption, w->ncActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     // The line between caption and what follows.
     Fill(hdc, RECT{caption.left, caption.bottom, caption.right, caption.bottom + 1}, COLOR_WINDOWFRAME);
-    if (!IsEmpty(layout.closeBox)) {
-        const RECT& box = layout.closeBox;
-        Fill(hdc, box, COLOR_BTNFACE);
-        Fill(hdc, RECT{box.left - 1, box.top, box.left, box.bottom}, COLOR_WINDOWFRAME);
-        HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
-        HPEN old = SelectObject(hdc, pen);
-        const int inset = 5;
-        for (int d = 0; d < 2; ++d) {
-            Line(hdc, box.left + inset + d, box.top + inset, box.right - inset + d, box.bottom - inset);
-            Line(hdc, box.right - inset - 1 + d, box.top + inset, box.left + inset - 1 + d, box.bottom - inset);
-        }
-        SelectObject(hdc, old);
-        DeleteObject(pen);
-        caption.right = box.left - 1;
-    }
+    DrawCaptionBox(hdc, layout.closeBox, BoxGlyph::Close);
+    DrawCaptionBox(hdc, layout.maxBox, w->maximized ? BoxGlyph::Restore : BoxGlyph::Maximize);
+    DrawCaptionBox(hdc, layout.minBox, BoxGlyph::Minimize);
+    DrawCaptionBox(hdc, layout.sysMenuBox, BoxGlyph::SystemMenu);
+    for (const RECT* box : {&layout.closeBox, &layout.maxBox, &layout.minBox})
+        if (!IsEmpty(*box)) caption.right = std::min(caption.right, box->left - 1);
+    if (!IsEmpty(layout.sysMenuBox)) caption.left = layout.sysMenuBox.right + 1;
     if (!w->text.empty()) {
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, GetSysColor(w->ncActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
@@ -205,6 +268,9 @@ LRESULT DefaultHitTest(Window* w, POINT screen) {
         return top ? HTTOPRIGHT : bottom ? HTBOTTOMRIGHT : HTRIGHT;
     }
     if (Contains(layout.closeBox, p)) return HTCLOSE;
+    if (Contains(layout.maxBox, p)) return HTMAXBUTTON;
+    if (Contains(layout.minBox, p)) return HTMINBUTTON;
+    if (Contains(layout.sysMenuBox, p)) return HTSYSMENU;
     if (!IsEmpty(layout.caption) && p.y >= layout.caption.top && p.y <= layout.caption.bottom) return HTCAPTION;
     if (Contains(layout.menuBar, p)) return HTMENU;
     if (Contains(layout.vscroll, p)) return HTVSCROLL;
@@ -277,8 +343,8 @@ void MoveSizeLoop(HWND hwnd, LRESULT hit, POINT start) {
     if (GetCapture() == hwnd) ReleaseCapture();
 }
 
-// The close box acts when the button is released over it.
-void TrackCloseBox(HWND hwnd) {
+// A caption box acts when the button is released over it.
+void TrackCaptionBox(HWND hwnd, RECT NonClientLayout::*box, WPARAM command) {
     SetCapture(hwnd);
     bool inside = true;
     for (;;) {
@@ -291,8 +357,8 @@ void TrackCloseBox(HWND hwnd) {
         if (GetCapture() != hwnd || w == nullptr) return;
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
             const RECT window = WindowRectOnScreen(w);
-            const RECT box = Offset(LayoutOf(w).closeBox, window.left, window.top);
-            inside = Contains(box, msg.pt);
+            const RECT where = Offset(LayoutOf(w).*box, window.left, window.top);
+            inside = Contains(where, msg.pt);
             if (msg.message == WM_LBUTTONUP) break;
             continue;
         }
@@ -301,7 +367,7 @@ void TrackCloseBox(HWND hwnd) {
         DispatchMessage(&msg);
     }
     if (GetCapture() == hwnd) ReleaseCapture();
-    if (inside && GetWindowObject(hwnd) != nullptr) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (inside && GetWindowObject(hwnd) != nullptr) SendMessage(hwnd, WM_SYSCOMMAND, command, 0);
 }
 
 void TrackWindowScrollBar(HWND hwnd, int bar, POINT start) {
@@ -349,7 +415,18 @@ void DefaultNcButtonDown(Window* w, WPARAM hit, POINT screen) {
         break;
     case HTVSCROLL: TrackWindowScrollBar(hwnd, SB_VERT, screen); break;
     case HTHSCROLL: TrackWindowScrollBar(hwnd, SB_HORZ, screen); break;
-    case HTCLOSE: TrackCloseBox(hwnd); break;
+    case HTCLOSE: TrackCaptionBox(hwnd, &NonClientLayout::closeBox, SC_CLOSE); break;
+    case HTMINBUTTON: TrackCaptionBox(hwnd, &NonClientLayout::minBox, SC_MINIMIZE); break;
+    case HTMAXBUTTON:
+        TrackCaptionBox(hwnd, &NonClientLayout::maxBox, w->maximized ? SC_RESTORE : SC_MAXIMIZE);
+        break;
+    case HTSYSMENU: {
+        // The menu opens below the box.
+        const RECT window = WindowRectOnScreen(w);
+        const RECT box = LayoutOf(w).sysMenuBox;
+        TrackSystemMenu(hwnd, POINT{window.left + box.left, window.top + box.bottom + 1});
+        break;
+    }
     case HTMENU: {
         const HMENU menu = SeamMenuOfWindow(hwnd);
         const NonClientLayout layout = LayoutOf(w);

@@ -108,6 +108,9 @@ struct NonClientLayout {
     int frame = 0;       // border and frame thickness on every side
     RECT caption{};      // window coordinates; empty when none
     RECT closeBox{};
+    RECT maxBox{};       // maximise (restore when maximised); top-level windows with WS_MAXIMIZEBOX
+    RECT minBox{};       // minimise; top-level windows with WS_MINIMIZEBOX
+    RECT sysMenuBox{};   // the system menu, left of the caption, where the other boxes are
     RECT menuBar{};
     RECT vscroll{};
     RECT hscroll{};

@@ -161,16 +161,43 @@ TEST_F(InputTest, KeysGoToTheFocusAndTranslateIntoCharacters) {
     EXPECT_EQ(order[3].second, WM_KEYUP);
 }
 
-TEST_F(InputTest, WheelGoesToTheFocusWindow) {
-    HWND top = TopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 300});
-    HWND child = Child(top, RECT{0, 0, 100, 100});
-    SetFocus(child);
-    m_backend->Run([] { InjectMouseWheel(POINT{250, 250}, -120); });
-    m_backend->PumpUntilIdle();
-    const LoggedMessage* wheel = Log().Last(child, WM_MOUSEWHEEL);
-    ASSERT_NE(wheel, nullptr);
-    EXPECT_EQ(static_cast<int16_t>(HIWORD(static_cast<DWORD>(wheel->wParam))), -120);
-    EXPECT_EQ(Log().Count(top, WM_MOUSEWHEEL), 1);  // passed up, unhandled
+// The wheel turns the window under the pointer (and, unhandled, its
+// parents); with nothing of ours there, a disabled window there, or the
+// mouse captured, it goes to the focus window as keys do.
+TEST_F(InputTest, WheelGoesToTheWindowUnderThePointerElseTheFocus) {
+    struct Case {
+        const char* name;
+        POINT at;
+        bool disableOther;
+        bool capture;
+        int expected;  // 0: the focus child, 1: the other child
+    };
+    const Case cases[] = {
+        {"over the other child", POINT{150, 50}, false, false, 1},
+        {"over no window", POINT{600, 600}, false, false, 0},
+        {"over a disabled child", POINT{150, 50}, true, false, 0},
+        {"while the mouse is captured", POINT{150, 50}, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND top = TopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 300});
+        HWND focus = Child(top, RECT{0, 0, 100, 100}, 1);
+        HWND other = Child(top, RECT{120, 0, 220, 100}, 2);
+        SetFocus(focus);
+        if (c.disableOther) EnableWindow(other, FALSE);
+        if (c.capture) SetCapture(focus);
+        Log().entries.clear();
+        m_backend->Run([&] { InjectMouseWheel(c.at, -120); });
+        m_backend->PumpUntilIdle();
+        const HWND target = c.expected == 1 ? other : focus;
+        const LoggedMessage* wheel = Log().Last(target, WM_MOUSEWHEEL);
+        ASSERT_NE(wheel, nullptr);
+        EXPECT_EQ(static_cast<int16_t>(HIWORD(static_cast<DWORD>(wheel->wParam))), -120);
+        EXPECT_EQ(Log().Count(target == focus ? other : focus, WM_MOUSEWHEEL), 0);
+        EXPECT_EQ(Log().Count(top, WM_MOUSEWHEEL), 1);  // passed up, unhandled
+        if (c.capture) ReleaseCapture();
+        DestroyWindow(top);
+    }
 }
 
 TEST_F(InputTest, TransparentWindowsLetClicksThroughAndCloseRequestsClose) {

@@ -11,9 +11,11 @@ TEST_F(NonClientTest, CaptionShowsActivationAndTitleBarDragMovesTheWindow) {
     HWND second = TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{300, 10, 500, 160}, "Second");
     m_backend->PumpUntilIdle();
     const int frame = GetSystemMetrics(SM_CXFRAME);
+    // The caption right of the system menu's box.
+    const int inCaption = frame + GetSystemMetrics(SM_CYCAPTION) + 3;
     EXPECT_EQ(GetActiveWindow(), second);
-    EXPECT_EQ(m_backend->ScreenPixel(300 + frame + 3, 10 + frame + 3), GetSysColor(COLOR_ACTIVECAPTION));
-    EXPECT_EQ(m_backend->ScreenPixel(10 + frame + 3, 10 + frame + 3), GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(m_backend->ScreenPixel(300 + inCaption, 10 + frame + 3), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(m_backend->ScreenPixel(10 + inCaption, 10 + frame + 3), GetSysColor(COLOR_INACTIVECAPTION));
     EXPECT_EQ(m_backend->ScreenPixel(10, 10), GetSysColor(COLOR_WINDOWFRAME));
 
     m_backend->Drag(POINT{60, 10 + frame + 5}, POINT{160, 110 + frame + 5});
@@ -24,7 +26,7 @@ TEST_F(NonClientTest, CaptionShowsActivationAndTitleBarDragMovesTheWindow) {
     EXPECT_EQ(r.top, 110);
     EXPECT_EQ(r.right - r.left, 200);
     EXPECT_EQ(GetActiveWindow(), first);
-    EXPECT_EQ(m_backend->ScreenPixel(110 + frame + 3, 110 + frame + 3), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(m_backend->ScreenPixel(110 + inCaption, 110 + frame + 3), GetSysColor(COLOR_ACTIVECAPTION));
     EXPECT_GE(Log().Count(first, WM_MOVE), 2);
 }
 

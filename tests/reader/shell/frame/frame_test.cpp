@@ -486,8 +486,10 @@ TEST_F(ReaderTest, CloseSavesThePlacementAndTheNextStartReadsIt) {
     WriteSetting("WindowSize", "10,20,610,520");
     Start();
     hb->Run([&] {
-        RECT r{};
-        frame->GetWindowRect(&r);
+        // Closed maximised, it comes back maximised over the stored place.
+        WINDOWPLACEMENT placement{};
+        ASSERT_TRUE(::GetWindowPlacement(frame->m_hWnd, &placement));
+        const RECT& r = placement.rcNormalPosition;
         EXPECT_EQ(r.left, 10);
         EXPECT_EQ(r.bottom, 520);
     });
@@ -515,7 +517,7 @@ TEST_F(ReaderTest, BookWithoutItsRefFileDoesNotOpen) {
     WriteSetting("LastBookName", book);
     // The last book is refused with a box that names the missing file
     // before the file-open dialog; the same book chosen there is refused
-    // again, and the framework says it opened nothing.
+    // again, by the reader's box alone.
     bool firstBox = false;
     bool dialogShown = false;
     bool secondBox = false;
@@ -526,8 +528,7 @@ TEST_F(ReaderTest, BookWithoutItsRefFileDoesNotOpen) {
     hb->Key(VK_RETURN);
     hb->Run([&] { secondBox = IsMessageBox(GetActiveWindow()); });
     hb->Key(VK_RETURN);
-    hb->Run([&] { EXPECT_TRUE(IsMessageBox(GetActiveWindow())); });
-    hb->Key(VK_RETURN);
+    hb->Run([&] { EXPECT_FALSE(IsMessageBox(GetActiveWindow())); });
     Start();
     EXPECT_TRUE(firstBox);
     EXPECT_TRUE(dialogShown);

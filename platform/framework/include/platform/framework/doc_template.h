@@ -6,8 +6,9 @@
 // the document and its frame the first time, then runs OnNewDocument
 // (path null) or OnOpenDocument(path).  On success the path goes to the
 // recent-file list and the frame is shown with its views initialised; when
-// OnOpenDocument fails the user is told ("The file could not be opened:"
-// and the path) and the document keeps its previous state.
+// OnOpenDocument fails the document keeps its previous state and the user
+// is told ("The file could not be opened:" and the path) unless the
+// document showed its own message.
 #ifndef PLATFORM_FRAMEWORK_DOC_TEMPLATE_H
 #define PLATFORM_FRAMEWORK_DOC_TEMPLATE_H
 

@@ -47,8 +47,10 @@ public:
     // path.  FALSE stops the command.
     virtual BOOL OnNewDocument();
     // Load the file (the default: DeleteContents, TRUE).  FALSE tells the
-    // template that nothing was opened: it shows the failure to the user
-    // and keeps the document as it was.
+    // template that nothing was opened: it keeps the document as it was and
+    // tells the user, unless the document told them why itself (see
+    // NoteFailureReported).  A document that sets its own path name here
+    // keeps the title it chose; the template sets the path only otherwise.
     virtual BOOL OnOpenDocument(LPCSTR lpszPathName);
     // Destroys the frames showing this document, DeleteContents, and deletes
     // the document when m_bAutoDelete.
@@ -70,8 +72,13 @@ protected:
 
     // The caption of every frame showing a view of this document.
     void UpdateFrameCounts();
+    // Called by an OnOpenDocument that failed after showing its own
+    // message: the template then shows no second, generic one.
+    void NoteFailureReported() { m_bFailureReported = TRUE; }
+    BOOL m_bFailureReported = FALSE;
 
     friend class CDocTemplate;
+    friend class CSingleDocTemplate;
 };
 
 #endif

@@ -39,9 +39,13 @@ public:
     void DoubleClick(POINT screen);
     void Drag(POINT from, POINT to, int steps = 4);  // press, moves, release
     void MoveMouse(POINT screen);
+    void Wheel(POINT screen, int notches);  // positive: away from the user
     void Key(UINT virtualKey, bool shift = false, bool ctrl = false, bool alt = false);  // down + up
     void Type(const std::string& utf8);
     void Run(std::function<void()> step);  // any action: inspect, assert, post a message
+    // The steps after this one wait ms of real time while the program runs
+    // (its timers delivered); only the program's own waits honour it.
+    void Hold(DWORD ms);
     size_t PendingSteps() const { return m_steps.size(); }
     void ClearSteps() { m_steps.clear(); }
 
@@ -86,6 +90,8 @@ private:
     void Reset();
     bool RunNextStep();
     DWORD m_dwStarvedSince = 0;  // tick count when a wait first found no step; 0: not waiting
+    DWORD m_dwHoldUntil = 0;     // tick count before which no step runs
+    bool m_bHolding = false;
 
     std::deque<std::function<void()>> m_steps;
     int m_nBeeps = 0;

@@ -35,6 +35,10 @@ public:
 
     // Opens the default output device; SDL's audio must be initialised.
     bool Open();
+    // Starts SDL's audio and opens the device when the first sound or beep
+    // comes instead of now: finding a sound server (or none) takes a good
+    // part of a program's start, and most sessions never play anything.
+    void OpenOnFirstUse() { m_bOpenLater = true; }
     void Close();
     bool IsOpen() const { return m_device != 0; }
     const AudioDeviceFormat& Format() const { return m_format; }
@@ -52,7 +56,10 @@ public:
 private:
     bool Queue(const std::vector<uint8_t>& samples, bool wait);
 
+    // Opens what OpenOnFirstUse left for later; true when the device is open.
+    bool Ready();
     uint32_t m_device = 0;
+    bool m_bOpenLater = false;
     AudioDeviceFormat m_format;
 };
 
