@@ -26,7 +26,12 @@ struct Installed {
     int scale = 1;
 };
 
-std::unique_ptr<Installed> g_installed;
+// Deleted only by UninstallSdlBackend, never by a destructor at exit: a
+// program that ends through exit() with the backend still installed (the
+// usual end, and Xlib's own end when the display goes away) leaves its
+// windows to the system.  Destroying them then would talk to a display
+// that may be gone, and Xlib waits for its answer for ever.
+Installed* g_installed = nullptr;
 
 // Whether ALSA may have a device to play on: a sound card's playback
 // device, or a configuration of the user's that can name one without a
@@ -134,7 +139,7 @@ bool InstallSdlBackend() {
     installed->windows->AdoptExistingWindows();
     SDL_StartTextInput();
     installed->quitSignals = QuitSignals::Start();
-    g_installed = std::move(installed);
+    g_installed = installed.release();
     return true;
 }
 
@@ -146,7 +151,8 @@ void UninstallSdlBackend() {
     SDL_StopTextInput();
     g_installed->windows.reset();
     g_installed->sound.reset();
-    g_installed.reset();
+    delete g_installed;
+    g_installed = nullptr;
     SDL_Quit();
 }
 
