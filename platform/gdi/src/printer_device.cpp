@@ -327,24 +327,6 @@ cairo_font_face_t* CairoFace(const std::string& path) {
     return result;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // A glyph without an outline (a replacement box) drawn from its bitmap.
 void GlyphBitmap(PrinterDevice& d, const GlyphImage& g, int penX, int baseline, uint32_t colour) {
     if (g.width <= 0 || g.rows <= 0) return;
@@ -682,7 +664,7 @@ void PrinterGlyphs(DeviceContext& dc, CFontInstance& font, const std::vector<Pla
                 run.push_back(cairo_glyph_t{glyphs[k].glyph->outlineIndex, static_cast<double>(glyphs[k].penX),
                                             static_cast<double>(baseline)});
                 const size_t before = utf8.size();
-                AppendUtf8(utf8, glyphs[k].character != 0 ? glyphs[k].character : U'\uFFFD');
+                platform::kernel::AppendUtf8(glyphs[k].character != 0 ? glyphs[k].character : U'\uFFFD', utf8);
                 clusters.push_back(cairo_text_cluster_t{static_cast<int>(utf8.size() - before), 1});
             }
             cairo_set_font_face(cr, cairoFace);

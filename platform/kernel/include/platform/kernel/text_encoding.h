@@ -58,6 +58,9 @@ std::string Utf8ToMixedText(std::string_view utf8);
 std::string OsPathFromText(std::string_view text);
 std::string TextFromOsPath(std::string_view osPath);
 
+// Appends the UTF-8 form of the code point c to out.
+void AppendUtf8(char32_t c, std::string& out);
+
 // The length of the longest prefix of text, at most limit bytes, that does
 // not end inside a double-byte character.
 std::size_t TextPrefixLength(std::string_view text, std::size_t limit);
