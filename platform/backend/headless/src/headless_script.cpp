@@ -229,24 +229,6 @@ struct LineParser {
     }
 };
 
-// Asks every main window (one nobody owns) to close, as its close box
-// would; answers false when none can be asked (all hidden, or disabled
-// under a modal dialog).
-bool CloseMainWindows() {
-    constexpr int kCapacity = 1024;
-    std::vector<HWND> windows(kCapacity);
-    int count = 0;
-    GetTopLevelWindowsBottomUp(windows.data(), &count, kCapacity);
-    bool asked = false;
-    for (int i = count - 1; i >= 0; --i) {
-        HWND hwnd = windows[static_cast<size_t>(i)];
-        if (GetWindow(hwnd, GW_OWNER) != nullptr || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) continue;
-        InjectCloseRequest(hwnd);
-        asked = true;
-    }
-    return asked;
-}
-
 void ListWindows(const CHeadlessBackend& backend, std::FILE* out) {
     constexpr int kCapacity = 1024;
     std::vector<HWND> windows(kCapacity);
@@ -335,7 +317,7 @@ void QueueHeadlessScript(CHeadlessBackend& backend, const HeadlessScript& script
             break;
         case Kind::Quit:
             backend.Run([where, err] {
-                if (CloseMainWindows()) return;
+                if (InjectCloseOfMainWindows()) return;
                 // Nothing can be asked (a modal dialog holds the main
                 // window): the program is told to end all the same.
                 std::fprintf(err, "%squit: no main window can close now; ending the program\n", where.c_str());

@@ -544,20 +544,7 @@ void CSdlWindowBackend::Translate(const SDL_Event& event) {
 }
 
 void CSdlWindowBackend::CloseMainWindows() {
-    // The windows nobody owns are the program's main windows; each is asked
-    // as its close box would ask it.  A disabled one (a modal dialog is
-    // open) refuses, as it refuses its close box.
-    constexpr int kCapacity = 1024;
-    std::vector<HWND> windows(kCapacity);
-    int count = 0;
-    GetTopLevelWindowsBottomUp(windows.data(), &count, kCapacity);
-    bool asked = false;
-    for (int i = count - 1; i >= 0; --i) {
-        HWND hwnd = windows[static_cast<std::size_t>(i)];
-        if (GetWindow(hwnd, GW_OWNER) != nullptr || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) continue;
-        InjectCloseRequest(hwnd);
-        asked = true;
-    }
+    const bool asked = InjectCloseOfMainWindows();
     // A termination signal that no window can take ends the program as the
     // signal would have.
     const int received = QuitSignals::Received();

@@ -5,6 +5,7 @@
 #include "user_internal.h"
 #include "window_internal.h"
 
+#include <platform/user/backend.h>
 #include <platform/user/input.h>
 
 #include <platform/kernel/process.h>
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdlib>
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -431,6 +433,21 @@ void InjectCloseRequest(HWND topLevel) {
     ev.kind = InputEvent::Kind::Close;
     ev.target = topLevel;
     Push(ev);
+}
+
+bool InjectCloseOfMainWindows() {
+    constexpr int kCapacity = 1024;
+    std::vector<HWND> windows(kCapacity);
+    int count = 0;
+    GetTopLevelWindowsBottomUp(windows.data(), &count, kCapacity);
+    bool asked = false;
+    for (int i = count - 1; i >= 0; --i) {
+        HWND hwnd = windows[static_cast<size_t>(i)];
+        if (GetWindow(hwnd, GW_OWNER) != nullptr || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) continue;
+        InjectCloseRequest(hwnd);
+        asked = true;
+    }
+    return asked;
 }
 
 void ResetDoubleClick() { Input().haveLastDown = false; }

@@ -24,6 +24,11 @@ void InjectKey(UINT virtualKey, bool down);
 void InjectText(const std::string& utf8);
 // The user asked to close a top-level window (its OS window's close box).
 void InjectCloseRequest(HWND topLevel);
+// The desktop asked the program to end (a session that ends, a script's
+// last step): every main window (one nobody owns) is asked to close, as its
+// close box would ask it.  A hidden one, or one disabled under a modal
+// dialog, is not asked.  Answers whether any window was asked.
+bool InjectCloseOfMainWindows();
 // The next button press starts afresh: it never completes a double click
 // with the presses before it (scripted clicks that stand apart).
 void ResetDoubleClick();
