@@ -7,6 +7,7 @@
 #include <platform/framework/file_dialog.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 using namespace frame_test;
@@ -47,22 +48,25 @@ TEST_F(ReaderTest, WheelTurnsThePaneUnderThePointer) {
         {"keyboard in the contents, pointer over the topic", &content, &topic},
         {"keyboard in the topic, pointer over the contents", &topic, &content},
     };
-    for (const Case& c : cases) {
-        int topBefore = -1;
-        int scrollBefore = -1;
-        hb->Run([&] {
+    // The steps run after this loop: what they share lives as long as the
+    // script.
+    int topBefore[std::size(cases)] = {};
+    int scrollBefore[std::size(cases)] = {};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case c = cases[i];
+        hb->Run([&, c, i] {
             content.SetTopIndex(0);
             topic.SendMessage(WM_VSCROLL, SB_TOP, 0);
             c.focus->SetFocus();
-            topBefore = content.GetTopIndex();
-            scrollBefore = topic.GetScrollPos(SB_VERT);
+            topBefore[i] = content.GetTopIndex();
+            scrollBefore[i] = topic.GetScrollPos(SB_VERT);
         });
         hb->Wheel(Centre(c.under->m_hWnd), -3);
-        hb->Run([&] {
+        hb->Run([&, c, i] {
             SCOPED_TRACE(c.name);
             ASSERT_EQ(GetFocus(), c.focus->m_hWnd);
-            const bool contentMoved = content.GetTopIndex() != topBefore;
-            const bool topicMoved = topic.GetScrollPos(SB_VERT) != scrollBefore;
+            const bool contentMoved = content.GetTopIndex() != topBefore[i];
+            const bool topicMoved = topic.GetScrollPos(SB_VERT) != scrollBefore[i];
             EXPECT_EQ(contentMoved, c.under == &content);
             EXPECT_EQ(topicMoved, c.under == &topic);
         });
