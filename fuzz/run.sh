@@ -24,6 +24,7 @@ fuzz_kernel_profile $source_dir/fuzz/platform/kernel/seeds
 fuzz_gdi_dib $source_dir/fuzz/platform/gdi/seeds
 fuzz_gdi_text $source_dir/fuzz/platform/gdi/text_seeds
 fuzz_remote_frames platform/user/seeds
+fuzz_headless_script $source_dir/fuzz/platform/backend/headless/seeds
 fuzz_media_container reader/media/seeds
 fuzz_bitmap_file reader/media/bitmap_seeds
 fuzz_book_document $source_dir/fuzz/reader/shell/seeds
