@@ -47,12 +47,27 @@ std::string MediaDirectory() {
     return AsDirectory(profile.substr(0, cut));
 }
 
+std::string MediaFileOnDisk(const std::string& name) {
+    if (!IsPlainMediaName(name)) return {};
+    const std::string inMediaDirectory = MediaDirectory() + name;
+    if (FileExists(inMediaDirectory)) return inMediaDirectory;
+    // A book's own pictures and sounds usually lie beside it.  The media
+    // directory is the profile's folder unless the profile names one, and
+    // an installed reader keeps its profile in the user's configuration
+    // folder, far from the books.
+    const std::string book = TopicHost().BookPath();
+    const std::size_t cut = book.find_last_of("/\\");
+    if (cut == std::string::npos) return {};
+    const std::string besideBook = AsDirectory(book.substr(0, cut == 0 ? 1 : cut)) + name;
+    return FileExists(besideBook) ? besideBook : std::string();
+}
+
 PictureLocation LocatePicture(const std::string& name, bool usePlaceholder) {
     PictureLocation where;
     const bool plain = IsPlainMediaName(name);
     if (plain) {
-        const std::string path = MediaDirectory() + name;
-        if (FileExists(path)) {
+        const std::string path = MediaFileOnDisk(name);
+        if (!path.empty()) {
             where.source = PictureLocation::Source::File;
             where.path = path;
             const BitmapFileSize size = GetBitmapFileSize(where.path.c_str(), 0, 0);
@@ -88,8 +103,8 @@ HBITMAP PictureLocation::Load() const {
 
 std::string FetchMediaFile(const std::string& name) {
     if (!IsPlainMediaName(name)) return {};
+    if (std::string onDisk = MediaFileOnDisk(name); !onDisk.empty()) return onDisk;
     const std::string path = MediaDirectory() + name;
-    if (FileExists(path)) return path;
     // The copy stays in the media directory and is found on disk next time.
     // Only an item the container holds is copied: an empty file in its
     // place would turn a missing file into a broken one for good.  A copy

@@ -39,14 +39,19 @@ struct PictureLocation {
 // directory ("./" for a profile path without one).
 std::string MediaDirectory();
 
-// Finds a picture: the file MediaDirectory() + name when it exists, else
-// the container item of that name, else, with usePlaceholder, the
+// The file of a media name on disk: MediaDirectory() + name when it
+// exists, else the file of that name beside the open book; empty when
+// neither exists or the name is not plain.
+std::string MediaFileOnDisk(const std::string& name);
+
+// Finds a picture: the file MediaFileOnDisk gives, else the container item
+// of that name, else, with usePlaceholder, the
 // container's "fires.bmp".  The size is read from whichever was found.
 PictureLocation LocatePicture(const std::string& name, bool usePlaceholder);
 
 // A disk path under which the named sound, clip or picture can be opened:
-// MediaDirectory() + name, after copying the container item there when no
-// file exists yet.  Empty for a name that is not plain, for one that is
+// the file MediaFileOnDisk gives, else MediaDirectory() + name after
+// copying the container item there.  Empty for a name that is not plain, for one that is
 // neither on disk nor in the container, and when the copy fails (nothing
 // is left behind then).
 std::string FetchMediaFile(const std::string& name);

@@ -134,6 +134,24 @@ TEST_F(TopicMediaTest, PictureOnDiskWinsOverTheContainer) {
     EXPECT_EQ(where.height, 6);
 }
 
+// A book's pictures beside it are found when the media directory (here the
+// profile's folder, as for an installed reader) lacks them; the media
+// directory still comes first, the container after both.
+TEST_F(TopicMediaTest, PictureBesideTheBookIsFoundAfterTheMediaDirectory) {
+    MakeContainer({{"pic.bmp", Bmp(30, 7)}});
+    WriteBytes(m_books / "pic.bmp", Bmp(12, 4));
+    PictureLocation where = LocatePicture("pic.bmp", false);
+    EXPECT_EQ(where.source, PictureLocation::Source::File);
+    EXPECT_EQ(where.path, (m_books / "pic.bmp").string());
+    EXPECT_EQ(where.width, 12);
+    EXPECT_EQ(FetchMediaFile("pic.bmp"), (m_books / "pic.bmp").string());
+    EXPECT_FALSE(fs::exists(m_program / "pic.bmp")) << "nothing is copied out of the container";
+    WriteBytes(m_program / "pic.bmp", Bmp(10, 6));
+    where = LocatePicture("pic.bmp", false);
+    EXPECT_EQ(where.path, ProgramDir() + "pic.bmp");
+    EXPECT_EQ(where.width, 10);
+}
+
 TEST_F(TopicMediaTest, PictureOnlyInTheContainerIsReadInPlace) {
     MakeContainer({{"other.bmp", Bmp(3, 3)}, {"Pic.BMP", Bmp(30, 7)}});
     const PictureLocation where = LocatePicture("pic.bmp", false);
