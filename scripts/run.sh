@@ -47,5 +47,5 @@ fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   "$program"
 else
-  echo "no display: not starting $program (TAVRIN_BACKEND=headless runs it without one, once)"
+  echo "no display: not starting $program (TAVRIN_BACKEND=headless TAVRIN_SCRIPT=FILE drives it without one: see the README)"
 fi
