@@ -158,8 +158,16 @@ void CMenuTracker::Loop() {
             continue;
         }
         switch (msg.message) {
-        case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
+            // Alt+F4 closes the window from inside a menu as from outside
+            // it: the menu ends and the key takes its usual way.
+            if (msg.wParam == VK_F4 && (msg.lParam & KF_ALTDOWN_BIT) != 0) {
+                m_done = true;
+                DispatchMessage(&msg);
+                continue;
+            }
+            [[fallthrough]];
+        case WM_KEYDOWN:
             // Letters become characters for the mnemonics; Enter and Escape
             // must not, or their characters would reach the focused window
             // after the menu has closed.

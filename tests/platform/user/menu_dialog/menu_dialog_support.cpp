@@ -18,6 +18,12 @@ LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENTERIDLE:
         g_messages.push_back(RecordedMessage{message, wParam, lParam});
         return 0;
+    case WM_SYSCOMMAND:
+        // Recorded and kept from closing the frame; the rest (the keyboard
+        // menu above all) takes its usual way.
+        if ((wParam & 0xFFF0) != SC_CLOSE) return DefWindowProc(hwnd, message, wParam, lParam);
+        g_messages.push_back(RecordedMessage{message, wParam, lParam});
+        return 0;
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }

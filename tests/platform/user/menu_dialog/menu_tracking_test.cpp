@@ -96,6 +96,31 @@ TEST_F(MenuTracking, KeyboardNavigation) {
     }
 }
 
+// Alt+F4 closes the window from inside a menu as from outside it: with a
+// popup open and with only the bar selected (after one Escape).
+TEST_F(MenuTracking, AltF4InsideAMenuClosesTheWindow) {
+    const std::vector<std::vector<Stroke>> ways = {
+        {{'F', true}, {VK_F4, true}},
+        {{'F', true}, {VK_ESCAPE, false}, {VK_F4, true}},
+        {{VK_F10, false}, {VK_F4, true}},
+    };
+    for (size_t i = 0; i < ways.size(); ++i) {
+        SCOPED_TRACE(i);
+        frame.ClearMessages();
+        for (const Stroke& s : ways[i]) hb.Key(s.key, false, false, s.alt);
+        hb.PumpUntilIdle();
+        int closes = 0;
+        bool loopEnded = false;
+        for (const RecordedMessage& m : frame.Messages()) {
+            if (m.message == WM_SYSCOMMAND && (m.wParam & 0xFFF0) == SC_CLOSE) ++closes;
+            if (m.message == WM_EXITMENULOOP) loopEnded = true;
+        }
+        EXPECT_EQ(closes, 1);
+        EXPECT_TRUE(loopEnded);
+        EXPECT_TRUE(frame.Commands().empty());
+    }
+}
+
 TEST_F(MenuTracking, OwnerSeesTheLoopAndEveryHighlight) {
     hb.Key('F', false, false, true);
     hb.Key(VK_DOWN);
