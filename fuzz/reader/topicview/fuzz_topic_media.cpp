@@ -107,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::error_code missing;
         fuzz_support::Check(!fs::exists(mediaDir + name, missing));
     } else {
-        fuzz_support::Check(fetched == mediaDir + name);
+        // From the media directory, or a file of that name beside the book.
+        fuzz_support::Check(fetched == mediaDir + name || fetched == (dir / name).string());
     }
     // Only the media directory may have gained anything; empty it again.
     std::error_code error;
