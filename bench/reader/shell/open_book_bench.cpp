@@ -19,9 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "run_quietly.h"
+
 
 #include <chrono>
 #include <cstdio>
@@ -43,27 +42,6 @@ constexpr double kGoalMs = 50.0;
 // object first orders the two statics that way.
 const bool kGraphicsTablesFirst = [] { return DeleteObject(CreateSolidBrush(RGB(0, 0, 0))) != FALSE; }();
 
-// Runs the tool with its output thrown away; its exit status, -1 when it
-// could not be run.
-int RunQuietly(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The reader running on the headless screen with the synthetic book as
 // its last book, so start-up opens it without asking.
 class CReaderWithBook {
@@ -73,7 +51,7 @@ public:
         if (mkdtemp(pattern) == nullptr) return Fail("no private folder");
         m_dir = pattern;
         const fs::path base = m_dir / "synthetic";
-        if (RunQuietly({MKBOOK_TOOL, "--synthetic", (m_dir / "source").string(), base.string()}) != 0)
+        if (bench::RunQuietly({MKBOOK_TOOL, "--synthetic", (m_dir / "source").string(), base.string()}) != 0)
             return Fail("tavrin-mkbook --synthetic failed");
         m_strBook = base.string() + ".dat";
 

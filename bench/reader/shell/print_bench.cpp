@@ -16,9 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "run_quietly.h"
+
 
 #include <chrono>
 #include <cstdio>
@@ -37,25 +36,6 @@ constexpr double kGoalMsPerPage = 200.0;
 
 const bool kGraphicsTablesFirst = [] { return DeleteObject(CreateSolidBrush(RGB(0, 0, 0))) != FALSE; }();
 
-int RunQuietly(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 struct Setup {
     fs::path dir;
     std::unique_ptr<CTopicPrintJob> job;
@@ -68,7 +48,7 @@ struct Setup {
         if (mkdtemp(pattern) == nullptr) return Fail("no private folder");
         dir = pattern;
         const fs::path base = dir / "synthetic";
-        if (RunQuietly({MKBOOK_TOOL, "--synthetic", (dir / "source").string(), base.string()}) != 0)
+        if (bench::RunQuietly({MKBOOK_TOOL, "--synthetic", (dir / "source").string(), base.string()}) != 0)
             return Fail("tavrin-mkbook --synthetic failed");
         uintmax_t largest = 0;
         for (const auto& entry : fs::directory_iterator(dir / "source" / "topics")) {
