@@ -32,34 +32,13 @@ done
 work=$(mktemp -d)
 xvfb_pid=
 program_pid=
-# An ended process may linger as a zombie, or be gone between two looks.
-running() {
-  local state
-  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
-  [ -n "$state" ] && [ "$state" != Z ]
-}
-cleanup() {
-  for pid in $program_pid $xvfb_pid; do
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
+. "$(dirname "$0")/xvfb_common.sh"
 trap cleanup EXIT
 
-# Xvfb picks a free display itself, so runs side by side never collide.
 # -noreset: the server would otherwise reset each time its last client
 # leaves (every program run here ends), and a program connecting during
 # the reset finds no display.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  running "$xvfb_pid" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb gave no display number" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+start_xvfb -noreset
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TAVRIN_SCALE=1 TAVRIN_SMOKE_SECONDS=60
 
 # Built with the sanitizers, the program is not checked for leaks here:

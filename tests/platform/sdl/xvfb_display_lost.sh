@@ -23,18 +23,7 @@ done
 work=$(mktemp -d)
 xvfb_pid=
 program_pid=
-running() {
-  local state
-  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
-  [ -n "$state" ] && [ "$state" != Z ]
-}
-cleanup() {
-  for pid in $program_pid $xvfb_pid; do
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
+. "$(dirname "$0")/xvfb_common.sh"
 trap cleanup EXIT
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TAVRIN_SCALE=1 TAVRIN_SMOKE_SECONDS=60
@@ -42,15 +31,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 failed=0
 for round in 1 2 3 4 5 6; do
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || { echo "Xvfb gave no display number" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-  export DISPLAY=:$(head -n1 "$work/display")
+  start_xvfb
   TAVRIN_SMOKE_KEEP_BACKEND=1 "$program" >"$work/program.log" 2>&1 &
   program_pid=$!
   shown=
