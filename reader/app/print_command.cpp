@@ -23,8 +23,10 @@ int Usage() {
     return 2;
 }
 
+// message is program text (it names books and files): the terminal reads
+// UTF-8.
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tavrin: %s\n", message.c_str());
+    std::fprintf(stderr, "tavrin: %s\n", platform::kernel::MixedTextToUtf8(message).c_str());
     return 1;
 }
 

@@ -110,6 +110,11 @@ TEST_F(PrintCommandTest, WhatIsMissingIsNamedAndNoFileIsLeft) {
         {"missing book", (dir / "b.pdf").string(), (dir / "gone.dat").string(), "900", (dir / "gone.dat").string()},
         {"missing folder", (dir / "nowhere" / "c.pdf").string(), book, "900", (dir / "nowhere" / "c.pdf").string()},
         {"unwritable folder", (locked / "d.pdf").string(), book, "900", (locked / "d.pdf").string()},
+        // Chinese names are told as the terminal spells them (UTF-8).
+        {"missing Chinese book", (dir / "e.pdf").string(), (dir / "没有.dat").string(), "900",
+         (dir / "没有.dat").string()},
+        {"missing Chinese folder", (dir / "无处" / "打印.pdf").string(), book, "900",
+         (dir / "无处" / "打印.pdf").string()},
     };
     for (const Case& c : cases) {
         if (std::string(c.what) == "unwritable folder" && canWriteLocked) continue;
