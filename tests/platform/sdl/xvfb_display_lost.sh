@@ -31,7 +31,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 failed=0
 for round in 1 2 3 4 5 6; do
-  start_xvfb
+  # -noreset: a program connecting while the server resets (its last
+  # client, a window search, just left) would find no display.
+  start_xvfb -noreset
   TAVRIN_SMOKE_KEEP_BACKEND=1 "$program" >"$work/program.log" 2>&1 &
   program_pid=$!
   shown=
