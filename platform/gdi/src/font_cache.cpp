@@ -221,10 +221,28 @@ void* CFontInstance::FallbackFace() {
     if (!m_bFallbackTried) {
         m_bFallbackTried = true;
         FT_Face face = nullptr;
-        // A collection's first face; the same em size as the face it stands in for.
+        // The same em size as the face it stands in for.  Small Chinese
+        // drawn in black and white from outlines loses its thin horizontal
+        // strokes, so where the collection has a face with hand-made bitmaps
+        // at the sizes of captions and controls (WenQuanYi's "Sharp", face
+        // 2), that face is taken, at the whole pixel size its bitmaps have.
         if (!m_fallbackPath.empty() && FileExists(m_fallbackPath) && Library() != nullptr &&
             FT_New_Face(Library(), m_fallbackPath.c_str(), 0, &face) == 0) {
-            if (FT_IS_SCALABLE(face) && FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(m_emSize26), 72, 72) == 0) {
+            FT_F26Dot6 size = static_cast<FT_F26Dot6>(m_emSize26);
+            FT_Face sharp = nullptr;
+            if (face->num_faces > 2 && FT_New_Face(Library(), m_fallbackPath.c_str(), 2, &sharp) == 0) {
+                const FT_F26Dot6 whole = (size + 32) / 64 * 64;
+                bool strike = false;
+                for (int i = 0; i < sharp->num_fixed_sizes; ++i) strike = strike || sharp->available_sizes[i].y_ppem == whole;
+                if (strike && FT_IS_SCALABLE(sharp)) {
+                    FT_Done_Face(face);
+                    face = sharp;
+                    size = whole;
+                } else {
+                    FT_Done_Face(sharp);
+                }
+            }
+            if (FT_IS_SCALABLE(face) && FT_Set_Char_Size(face, 0, size, 72, 72) == 0) {
                 m_fallback = face;
             } else {
                 FT_Done_Face(face);

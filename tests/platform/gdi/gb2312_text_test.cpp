@@ -49,12 +49,12 @@ struct Reference {
     std::vector<std::string> rows;  // '#' ink, '.' none
 };
 
-Reference RenderReference(const char* path, char32_t character, int em) {
+Reference RenderReference(const char* path, int faceIndex, char32_t character, int em) {
     Reference ref;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     if (FT_Init_FreeType(&library) != 0) return ref;
-    if (FT_New_Face(library, path, 0, &face) == 0 && FT_Set_Char_Size(face, 0, em * 64, 72, 72) == 0 &&
+    if (FT_New_Face(library, path, faceIndex, &face) == 0 && FT_Set_Char_Size(face, 0, em * 64, 72, 72) == 0 &&
         FT_Load_Glyph(face, FT_Get_Char_Index(face, character), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
         const FT_GlyphSlot slot = face->glyph;
         ref.advance = static_cast<int>((slot->advance.x + 32) >> 6);
@@ -136,16 +136,18 @@ protected:
 };
 
 TEST_F(MixedText, PairsDrawTheirCharacterFromTheFaceThatHasIt) {
-    // 唐 comes from the CJK fallback, α from the logical font's own face;
+    // 唐 comes from the CJK fallback (its face with bitmaps made for this
+    // size, the collection's third), α from the logical font's own face;
     // each exactly as FreeType renders it, inside the measured extent.
     struct Case {
         const char* bytes;
         const char* face;
+        int faceIndex;
         char32_t character;
-    } cases[] = {{kTang, kWqy, U'\u5510'}, {kShi, kWqy, U'\u8BD7'}, {kAlpha, kDejaVu, U'\u03B1'}};
+    } cases[] = {{kTang, kWqy, 2, U'\u5510'}, {kShi, kWqy, 2, U'\u8BD7'}, {kAlpha, kDejaVu, 0, U'\u03B1'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        const Reference ref = RenderReference(c.face, c.character, kEm);
+        const Reference ref = RenderReference(c.face, c.faceIndex, c.character, kEm);
         ASSERT_FALSE(ref.rows.empty());
         const int x = 10, y = 10;
         const std::vector<std::string> picture = Drawn(x, y, c.bytes);
